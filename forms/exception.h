@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// Error classes of the GUI layer. Every error the program raises on purpose
+// derives from forms::Exception, so one catch of that class takes them all;
+// the default error report names the class and shows the message.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace forms {
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+  const std::string& Message() const noexcept { return message_; }
+  // The class name shown by the start-up failure text, e.g. "EResNotFound".
+  virtual const char* ClassName() const noexcept { return "Exception"; }
+
+ private:
+  std::string message_;
+};
+
+// The silent error: it ends a handler but the default error report ignores it.
+class EAbort : public Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EAbort"; }
+};
+
+// A compiled-in resource (a window layout, a picture) could not be found.
+class EResNotFound : public Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EResNotFound"; }
+};
+
+// A text could not be converted to a number.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EConvertError"; }
+};
+
+// A layout or picture is present but malformed.
+class EFormatError : public Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EFormatError"; }
+};
+
+}  // namespace forms
