@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// Turn counts of single-layer chokes: on a former of diameter d and on the
+// ferrite rod. The formulas are approximations for hobby use.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace calc {
+
+// Turns on a former: n = 32 * sqrt(L / d), L in microhenries, d in mm.
+inline constexpr double kFormerCoefficient = 32.0;
+// Turns on the ferrite rod (d = 2.8 mm, which is not part of the formula):
+// n = 8.5 * sqrt(L), L in microhenries.
+inline constexpr double kFerriteCoefficient = 8.5;
+// Diameter of the ferrite rod, in mm; only shown in its label.
+inline constexpr double kFerriteRodDiameterMm = 2.8;
+// Text of a count on a former of zero diameter.
+inline constexpr std::string_view kZeroDiameterText = "0";
+
+// An MLT resistor body used as a former.
+struct StandardFormer {
+  std::string_view name;  // resistor type, e.g. "MLT-0.125"
+  double diameter_mm;     // body diameter, mm
+};
+
+// The five resistor bodies, in the order their counts are shown.
+inline constexpr std::array<StandardFormer, 5> kStandardFormers = {{
+    {"MLT-0.125", 1.7},  // 0.125 W body: 1.7 mm
+    {"MLT-0.25", 2.0},   // 0.25 W body: 2 mm
+    {"MLT-0.5", 3.0},    // 0.5 W body: 3 mm
+    {"MLT-1", 5.5},      // 1 W body: 5.5 mm
+    {"MLT-2", 7.2},      // 2 W body: 7.2 mm
+}};
+
+// Counts shown for one inductance: own former, the five bodies, ferrite rod.
+inline constexpr std::size_t kResultCount = kStandardFormers.size() + 2;
+using TurnCountTexts = std::array<std::string, kResultCount>;
+
+// The text of a turn count x (a double, not yet rounded): x rounded to the
+// nearest integer, ties to even, in plain decimal digits with "-" only when
+// negative. A count with no signed 64-bit value reads "∞" (+infinity), "-∞",
+// "—" (NaN) or, when finite, three significant digits such as "2.45e+151".
+std::string TurnCountText(double x);
+
+// Turns on a former of diameter d (mm) for inductance L (microhenries):
+//   q = L / d, r = sqrt(q), x = r * 32, each rounded to double in that order.
+// A zero diameter (+0 or -0) gives "0".
+std::string CalcTurns(double L, double d);
+
+// Turns on the ferrite rod for inductance L (microhenries):
+//   r = sqrt(L), x = r * 8.5.
+std::string CalcFerriteTurns(double L);
+
+// All counts for inductance L and own diameter d, in the order of the window's
+// result labels: own former, MLT-0.125, -0.25, -0.5, -1, -2, ferrite rod.
+TurnCountTexts CalcAllTurns(double L, double d);
+
+}  // namespace calc
