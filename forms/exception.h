@@ -49,4 +49,11 @@ class EFormatError : public Exception {
   const char* ClassName() const noexcept override { return "EFormatError"; }
 };
 
+// A component was given a name that another component of its owner has.
+class EComponentError : public Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EComponentError"; }
+};
+
 }  // namespace forms
