@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,15 @@ class ResourceList {
   void Register(std::string_view name, std::string_view type,
                 const std::vector<std::string_view>& pieces);
   // Name compared without regard to ASCII case, type exactly; null when absent.
+  // The resource itself stays where it is for the life of the list.
   const Resource* Find(std::string_view name, std::string_view type);
 
  private:
-  std::vector<Resource> resources_;
+  template <typename Pieces>
+  void Append(std::string_view name, std::string_view type, const Pieces& pieces);
+
+  // Held by pointer so that sorting never moves a resource someone found.
+  std::vector<std::unique_ptr<Resource>> resources_;
   bool sorted_ = true;
 };
 
