@@ -521,11 +521,15 @@ def draw_close(path):
     save_png(surface, path)
 
 
+QM_CENTRE, QM_RADIUS, QM_START, QM_END = (8.0, 5.2), 3.3, 200.0, 388.0
+
+
 def question_mark_path(cr):
-    # the hook: an arc round (8, 5) that swings back into the stem
+    # the hook: an arc that swings back into the stem
+    cx, cy = QM_CENTRE
     cr.new_path()
-    cr.arc(8.0, 5.0, 2.9, math.radians(198), math.radians(360 + 28))
-    cr.curve_to(9.9, 7.8, 8.0, 7.9, 8.0, 10.0)
+    cr.arc(cx, cy, QM_RADIUS, math.radians(QM_START), math.radians(QM_END))
+    cr.curve_to(10.2, 8.1, 8.0, 8.2, 8.0, 10.0)
 
 
 def draw_about(path):
@@ -536,9 +540,9 @@ def draw_about(path):
     pat = cairo.LinearGradient(0, 1, 0, 15)
     pat.add_color_stop_rgb(0, 0.40, 0.66, 1.0)
     pat.add_color_stop_rgb(1, 0.08, 0.36, 0.88)
-    sx = 8.0 + 2.9 * math.cos(math.radians(198))
-    sy = 5.0 + 2.9 * math.sin(math.radians(198))
-    for colour, width, dot in ((dark, 3.7, 1.95), (pat, 2.3, 1.25)):
+    sx = QM_CENTRE[0] + QM_RADIUS * math.cos(math.radians(QM_START))
+    sy = QM_CENTRE[1] + QM_RADIUS * math.sin(math.radians(QM_START))
+    for colour, width, dot in ((dark, 3.8, 1.95), (pat, 2.4, 1.28)):
         if isinstance(colour, tuple):
             cr.set_source_rgb(*colour)
         else:
@@ -548,7 +552,7 @@ def draw_about(path):
         cr.stroke()
         cr.arc(sx, sy, width / 2, 0, 2 * math.pi)   # round start of the hook
         cr.fill()
-        cr.arc(8.0, 13.3, dot, 0, 2 * math.pi)      # the dot
+        cr.arc(8.0, 13.55, dot, 0, 2 * math.pi)     # the dot
         cr.fill()
     save_png(surface, path)
 
