@@ -39,6 +39,13 @@ void AppendLine(std::string& joined, std::string_view line) {
   joined.append(line);
 }
 
+// The text of a comment line after its two-character marker and one blank.
+std::string_view AfterMarker(std::string_view line) {
+  std::string_view rest = line.substr(2);
+  if (rest.starts_with(' ')) rest.remove_prefix(1);
+  return rest;
+}
+
 // The characters between a line's opening quote (at `open`) and its last one.
 std::string_view Quoted(std::string_view line, std::size_t open) {
   if (line.size() < open + 2) return {};
@@ -121,9 +128,9 @@ class PoCatalog::Reader {
       pending_.flags.clear();
       AppendUnescaped(pending_.flags, line.substr(3));
     } else if (second == '|') {
-      AppendLine(pending_.previous, line.substr(2));
+      AppendLine(pending_.previous, AfterMarker(line));
     } else if (second == ' ' || second == '.') {
-      AppendLine(pending_.comments, line.substr(2));
+      AppendLine(pending_.comments, AfterMarker(line));
     }
   }
 

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+#include "i18n/translate.h"
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/component.h"
+#include "forms/message_text.h"
+#include "forms/resource_list.h"
+#include "i18n/catalogs.h"
+#include "i18n/po_catalog.h"
+
+namespace i18n {
+namespace {
+
+std::function<void(const forms::MessageText&)>& BeforeMessageTextReset() {
+  static std::function<void(const forms::MessageText&)> hook;
+  return hook;
+}
+
+// Window texts are looked up with an empty source text, so a text that has
+// no usable entry never falls back to a match on what it currently shows.
+class CatalogTranslator final : public forms::Translator {
+ public:
+  explicit CatalogTranslator(const PoCatalog& catalog) : catalog_(catalog) {}
+  std::string Translate(std::string_view key, std::string_view source) override {
+    return catalog_.Lookup(key, source);
+  }
+
+ private:
+  const PoCatalog& catalog_;
+};
+
+// The active translator is set only while the windows are being re-texted,
+// and cleared however that ends.
+class ActiveTranslatorScope {
+ public:
+  explicit ActiveTranslatorScope(forms::Translator& translator) {
+    forms::SetActiveTranslator(&translator);
+  }
+  ~ActiveTranslatorScope() { forms::SetActiveTranslator(nullptr); }
+  ActiveTranslatorScope(const ActiveTranslatorScope&) = delete;
+  ActiveTranslatorScope& operator=(const ActiveTranslatorScope&) = delete;
+};
+
+void WriteDebugLog(const char* message) {
+  std::fputs("Exception while translating:\n", stderr);
+  std::fputs(message, stderr);
+  std::fputc('\n', stderr);
+  // The stack where the error was caught; the frames below the switch show
+  // which handler ran it.
+  constexpr int kMaxFrames = 64;
+  void* frames[kMaxFrames];
+  const int count = backtrace(frames, kMaxFrames);
+  std::fflush(stderr);
+  if (count > 0) {
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+  } else {
+    std::fputs("(no stack trace available)\n", stderr);
+  }
+}
+
+void TranslateProperties(forms::Persistent& object, const std::string& path,
+                         forms::Translator& translator) {
+  forms::ForEachProperty(object.GetClassInfo(), [&](const forms::PropertyInfo& property) {
+    if (!property.Readable() || !property.IsStored(object)) return;
+    std::string property_path = path;
+    property_path += '.';
+    property_path += property.name;
+
+    if (property.kind == forms::PropertyKind::TranslateString) {
+      if (property.get_text == nullptr || property.set_text == nullptr) return;
+      const std::string text = translator.Translate(AsciiLower(property_path), {});
+      if (!text.empty()) property.set_text(object, text);
+      return;
+    }
+    if (property.kind != forms::PropertyKind::Object || property.get_object == nullptr) return;
+
+    forms::Persistent* value = property.get_object(object);
+    if (value == nullptr) return;
+    if (auto* collection = dynamic_cast<forms::Collection*>(value)) {
+      for (std::size_t i = 0; i < collection->Count(); ++i) {
+        TranslateProperties(collection->Item(i), property_path + '[' + std::to_string(i) + ']',
+                            translator);
+      }
+    } else if (auto* component = dynamic_cast<forms::Component*>(value)) {
+      // A component that is merely referenced belongs to someone else.
+      if (component->IsSubComponent()) TranslateProperties(*component, property_path, translator);
+    } else {
+      TranslateProperties(*value, property_path, translator);
+    }
+  });
+}
+
+}  // namespace
+
+void TranslateWindow(forms::Component& window, forms::Translator& translator) {
+  const std::string path(window.ClassName());
+  TranslateProperties(window, path, translator);
+  // Only what the window owns directly: a label on a panel is still owned by
+  // the window, so its key has no panel name in it.
+  const std::vector<forms::Component*> owned = window.OwnedComponents();
+  for (forms::Component* component : owned) {
+    if (component->IsFrame()) TranslateWindow(*component, translator);
+    if (component->Name().empty()) continue;
+    TranslateProperties(*component, path + '.' + component->Name(), translator);
+  }
+}
+
+void TranslateAllWindows(forms::Translator& translator) {
+  const std::vector<forms::Component*> forms_now = forms::Forms();
+  for (forms::Component* form : forms_now) TranslateWindow(*form, translator);
+  const std::vector<forms::Component*> modules = forms::DataModules();
+  for (forms::Component* module : modules) TranslateWindow(*module, translator);
+}
+
+bool ResetMessageTexts(const PoCatalog& catalog) {
+  try {
+    const std::vector<forms::MessageText*> texts = forms::MessageTexts();
+    for (forms::MessageText* text : texts) {
+      if (const auto& hook = BeforeMessageTextReset()) hook(*text);
+      // Always from the built-in default, so a text without a usable entry
+      // returns to it whatever language was shown before.
+      std::string value = catalog.Lookup(text->Key(), text->Default());
+      if (!value.empty()) text->SetCurrent(std::move(value));
+    }
+    return true;
+  } catch (const std::exception& error) {
+    WriteDebugLog(error.what());
+  } catch (...) {
+    WriteDebugLog("unknown error");
+  }
+  return false;
+}
+
+bool TranslateFromResource(std::string_view name) {
+  const forms::Resource* resource = forms::Resources().Find(name, kCatalogType);
+  if (resource == nullptr) return false;
+
+  // Read afresh on every switch; released when this function is left.
+  const PoCatalog catalog(resource->value);
+  if (!ResetMessageTexts(catalog)) return false;
+
+  CatalogTranslator translator(catalog);
+  const ActiveTranslatorScope active(translator);
+  TranslateAllWindows(translator);
+  return true;
+}
+
+namespace testing {
+
+void SetBeforeMessageTextReset(std::function<void(const forms::MessageText&)> hook) {
+  BeforeMessageTextReset() = std::move(hook);
+}
+
+}  // namespace testing
+
+}  // namespace i18n
