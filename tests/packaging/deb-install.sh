@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the Debian package with dpkg, runs both installed programs from
+# /usr/bin (the window program under a private Xvfb with a window manager,
+# until its window maps, then closed as a user closes it) and removes the
+# package again, checking that none of its files is left behind. The package
+# is removed even when a check fails, so the machine ends as it started.
+#   deb-install.sh OUT_DIR WITH_XVFB
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+out=$1
+with_xvfb=$2
+here=$(cd "$(dirname "$0")" && pwd)
+skip_while_programs_missing
+[ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
+debs=("$out"/*.deb)
+[ -e "${debs[0]}" ] || fail "no .deb in $out; the package build must run first"
+deb=${debs[0]}
+
+installed() {
+  dpkg-query -W -f='${db:Status-Abbrev}' chokecalc 2>/dev/null | grep -q '^.i'
+}
+known() {
+  [ -n "$(dpkg-query -W -f='${db:Status-Abbrev}' chokecalc 2>/dev/null || true)" ]
+}
+# Someone's own installation is not ours to replace or remove.
+if known; then
+  skip "a chokecalc package is already known to dpkg on this machine; not touching it"
+fi
+
+cleanup() {
+  if known; then
+    echo "cleanup: purging chokecalc"
+    dpkg --purge chokecalc >/dev/null 2>&1 || true
+  fi
+}
+trap cleanup EXIT
+
+echo "== dpkg -i $(basename "$deb")"
+dpkg -i "$deb" || fail "dpkg -i failed (are the dependencies installed?)"
+installed || fail "dpkg does not report chokecalc as installed"
+
+mapfile -t owned < <(dpkg -L chokecalc)
+files=()
+for path in "${owned[@]}"; do
+  if [ -f "$path" ] || [ -L "$path" ]; then files+=("$path"); fi
+done
+for path in /usr/bin/chokecalc /usr/bin/chokecalc-cli /usr/share/man/man1/chokecalc.1.gz \
+  /usr/share/man/man1/chokecalc-cli.1.gz /usr/share/doc/chokecalc/copyright; do
+  [[ " ${files[*]} " == *" $path "* ]] || fail "the package does not install $path"
+done
+id=$(app_id_in /)
+echo "installed ${#files[@]} files; desktop entry $id.desktop"
+
+echo "== /usr/bin/chokecalc-cli -d 4 10"
+output=$(/usr/bin/chokecalc-cli -d 4 10) || fail "chokecalc-cli ended with status $?"
+echo "$output"
+# 10 µH on a 4 mm former, the five MLT bodies and the ferrite rod.
+counts=$(grep -oE '[0-9]+' <<<"$output" | tr '\n' ' ')
+[[ " $counts" == *" 51 "*" 78 "*" 72 "*" 58 "*" 43 "*" 38 "*" 27 "* ]] \
+  || fail "the counts 51 78 72 58 43 38 27 are not in the output"
+
+echo "== /usr/bin/chokecalc under Xvfb"
+status=0
+timeout 300 "$with_xvfb" --wm -- bash "$here/open-and-close.sh" /usr/bin/chokecalc || status=$?
+[ "$status" -eq 0 ] || fail "the window program did not open and close cleanly (status $status)"
+
+echo "== dpkg -r chokecalc"
+dpkg -r chokecalc || fail "dpkg -r failed"
+if installed; then fail "chokecalc is still installed after dpkg -r"; fi
+left=()
+for path in "${files[@]}"; do
+  if [ -e "$path" ] || [ -L "$path" ]; then left+=("$path"); fi
+done
+[ ${#left[@]} -eq 0 ] || fail "files left behind after dpkg -r: ${left[*]}"
+[ ! -e /usr/share/doc/chokecalc ] || fail "/usr/share/doc/chokecalc is left behind"
+dpkg --purge chokecalc >/dev/null
+if known; then fail "dpkg still knows chokecalc after purging it"; fi
+echo "removed: none of the ${#files[@]} files is left"

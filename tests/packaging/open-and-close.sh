@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Starts a window program, waits until its window is mapped, closes it the way
+# the title bar's close button does (WM_DELETE_WINDOW through the window
+# manager) and passes on the program's exit status. Runs inside tests/with-xvfb
+# --wm.
+#   open-and-close.sh PROGRAM
+set -euo pipefail
+program=$1
+
+"$program" &
+pid=$!
+stop() { kill "$pid" 2>/dev/null || true; }
+trap stop EXIT
+
+# Wait for a viewable window of the process, or for the process to end.
+window=""
+while [ -z "$window" ]; do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    set +e
+    wait "$pid"
+    status=$?
+    trap - EXIT
+    echo "$program ended with status $status before its window mapped" >&2
+    exit 1
+  fi
+  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] || sleep 0.1
+done
+xwininfo -id "$window" | grep -q 'Map State: IsViewable' || {
+  echo "window $window of $program is not viewable" >&2
+  exit 1
+}
+echo "window $window mapped: $(xprop -id "$window" WM_CLASS _NET_WM_NAME | tr '\n' ' ')"
+wmctrl -i -c "$window"
+set +e
+wait "$pid"
+status=$?
+set -e
+trap - EXIT
+echo "$program ended with status $status"
+exit "$status"
