@@ -12,15 +12,13 @@ constexpr std::string_view kMsgstr = "msgstr \"";
 
 // Resolves the escapes of a quoted PO segment and appends the result.
 void AppendUnescaped(std::string& out, std::string_view segment) {
-  out.reserve(out.size() + segment.size());
-  for (std::size_t i = 0; i < segment.size(); ++i) {
-    const char c = segment[i];
-    if (c != '\\') {
-      out.push_back(c);
-      continue;
-    }
-    if (++i == segment.size()) break;  // a lone backslash at the end is dropped
-    switch (segment[i]) {
+  while (!segment.empty()) {
+    const std::size_t backslash = segment.find('\\');
+    out.append(segment.substr(0, backslash));
+    if (backslash == std::string_view::npos) return;
+    segment.remove_prefix(backslash + 1);
+    if (segment.empty()) return;  // a lone backslash at the end is dropped
+    switch (segment.front()) {
       case 'n':
         out.push_back('\n');
         break;
@@ -28,15 +26,11 @@ void AppendUnescaped(std::string& out, std::string_view segment) {
         out.push_back('\t');
         break;
       default:  // \" \\ and any other escaped character stand for themselves
-        out.push_back(segment[i]);
+        out.push_back(segment.front());
         break;
     }
+    segment.remove_prefix(1);
   }
-}
-
-void AppendLine(std::string& joined, std::string_view line) {
-  if (!joined.empty()) joined.push_back('\n');
-  joined.append(line);
 }
 
 // The text of a comment line after its two-character marker and one blank.
