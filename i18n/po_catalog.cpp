@@ -33,6 +33,11 @@ void AppendUnescaped(std::string& out, std::string_view segment) {
   }
 }
 
+void AppendLine(std::string& joined, std::string_view line) {
+  if (!joined.empty()) joined.push_back('\n');
+  joined.append(line);
+}
+
 // The text of a comment line after its two-character marker and one blank.
 std::string_view AfterMarker(std::string_view line) {
   std::string_view rest = line.substr(2);
@@ -157,8 +162,8 @@ void PoCatalog::Read(std::string_view text) {
   Reader reader(*this);
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     if (end > start) reader.Line(text.substr(start, end - start));
     start = end + 1;
     if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n')
