@@ -56,4 +56,12 @@ class EComponentError : public Exception {
   const char* ClassName() const noexcept override { return "EComponentError"; }
 };
 
+// An operation that the object's state does not allow (showing a visible
+// window modally).
+class EInvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EInvalidOperation"; }
+};
+
 }  // namespace forms

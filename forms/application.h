@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+// The application object: toolkit set-up, the windows it owns, the event
+// loop, message boxes and the default error report.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "forms/component.h"
+
+extern "C" {
+typedef struct _GdkPixbuf GdkPixbuf;
+}
+
+namespace forms {
+
+class Form;
+
+// Flags of MessageBox: buttons in the low nibble, icon in the next.
+inline constexpr int MB_OK = 0x00;
+inline constexpr int MB_OKCANCEL = 0x01;
+inline constexpr int MB_ICONERROR = 0x10;
+inline constexpr int MB_ICONQUESTION = 0x20;
+inline constexpr int MB_ICONWARNING = 0x30;
+inline constexpr int MB_ICONINFORMATION = 0x40;
+// Results of MessageBox.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+class Application : public Component {
+ public:
+  // Creates the application object and initialises the toolkit with the
+  // command line, which consumes the toolkit's own options. Without a
+  // display the toolkit ends the process here (status 1).
+  Application(int& argc, char**& argv);
+  // Destroys the windows, the last created first.
+  ~Application() override;
+
+  static bool Exists() noexcept;
+
+  // Masks every floating-point exception, measures the screen resolution
+  // and loads the application icon "MAINICON".
+  void Initialize();
+  bool Initialized() const noexcept { return initialized_; }
+
+  // Creates a window of class T owned by the application. `reference` is
+  // filled before the window's own construction runs and cleared again if
+  // it fails. The first window becomes the main window and gets its native
+  // window at once, hidden; others get theirs when first shown.
+  template <class T>
+  void CreateForm(T*& reference) {
+    static_assert(std::is_base_of_v<Form, T>);
+    T* form = new T(this);
+    reference = form;
+    try {
+      CreateFormBody(*form);
+    } catch (...) {
+      reference = nullptr;
+      delete form;
+      throw;
+    }
+  }
+
+  Form* MainForm() const noexcept { return main_form_; }
+  // Shows the main window, brings it to the front and runs the event loop
+  // until Terminate. The loop blocks in the toolkit while idle.
+  void Run();
+  void Terminate() noexcept;
+  bool Terminated() const noexcept { return terminated_; }
+  // Delivers pending events without waiting.
+  void ProcessMessages();
+
+  // Modal message box; flags MB_OK | MB_ICONERROR (16) give the error icon
+  // and one OK button. The text is shown literally with every line break
+  // (CR LF, CR, LF) as one LF; an empty caption gives the title "Error".
+  // Returns IDOK when OK is pressed, IDCANCEL when closed any other way.
+  int MessageBox(std::string_view text, std::string_view caption, int flags);
+
+  // The default error report for an error that escaped an event handler:
+  // EAbort is silent; otherwise a modal dialog with OK (resume) and Abort
+  // (the program ends, status 1). An error while a report is open ends the
+  // program at once, status 1.
+  void HandleException(std::exception_ptr error) noexcept;
+  // Shows the report dialog for `error`; true when Abort was chosen.
+  bool ShowException(std::exception_ptr error);
+  // The report's text for an error: message, a full stop where missing,
+  // and the two instructions.
+  static std::string ReportText(std::string_view message);
+
+  // Destroys the windows, flushes standard output and ends the process.
+  [[noreturn]] void Halt(int status) noexcept;
+
+  // The executable's file name without directory and extension.
+  std::string Title() const;
+  bool Scaled() const noexcept { return scaled_; }
+  void SetScaled(bool scaled) noexcept { scaled_ = scaled; }
+  // The screen's resolution in pixels per inch, whole, both axes.
+  int ScreenPixelsPerInch() const noexcept { return screen_ppi_; }
+  // The application icon, or null.
+  GdkPixbuf* Icon() const noexcept { return icon_; }
+
+  const ClassInfo& GetClassInfo() const noexcept override;
+  static const ClassInfo class_info;
+
+ private:
+  void CreateFormBody(Form& form);
+  int RunDialog(void* dialog);
+
+  std::string exe_name_;
+  Form* main_form_ = nullptr;
+  bool initialized_ = false;
+  bool terminated_ = false;
+  bool scaled_ = false;
+  bool in_report_ = false;
+  int screen_ppi_ = 96;
+  GdkPixbuf* icon_ = nullptr;
+};
+
+// The one application object; valid between its construction and
+// destruction.
+Application& App() noexcept;
+
+// The error's class name ("EResNotFound", or the C++ type) and message.
+std::string ExceptionClassName(const std::exception_ptr& error);
+std::string ExceptionMessage(const std::exception_ptr& error);
+
+// Runs an event handler; whatever it throws goes to the default error
+// report, so no exception crosses the toolkit.
+template <class F>
+void Guard(F&& handler) noexcept {
+  try {
+    handler();
+  } catch (...) {
+    if (Application::Exists()) {
+      App().HandleException(std::current_exception());
+    } else {
+      std::terminate();
+    }
+  }
+}
+
+}  // namespace forms

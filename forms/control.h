@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// Controls: components with a visual parent, bounds in pixels and a widget
+// of the toolkit underneath.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/component.h"
+#include "forms/toolkit_fwd.h"
+
+namespace forms {
+
+class WinControl;
+class Form;
+
+// A control's font as a layout sets it. Height is the character height in
+// pixels at the window's design resolution (0: the desktop's size); Name
+// empty means the desktop's family; Style holds "fsBold" and/or "fsItalic".
+// A font the layout never touched is the desktop's default font.
+class Font : public Persistent {
+ public:
+  const std::string& Name() const noexcept { return name_; }
+  void SetName(std::string_view name);
+  std::int64_t Height() const noexcept { return height_; }
+  void SetHeight(std::int64_t height);
+  const std::string& Style() const noexcept { return style_; }
+  void SetStyle(std::string_view style);
+  bool Bold() const noexcept;
+  bool Italic() const noexcept;
+  bool IsDefault() const noexcept { return name_.empty() && height_ == 0 && style_.empty(); }
+
+  // Called after every change; the control re-applies the font.
+  void SetOnChange(std::function<void()> on_change) { on_change_ = std::move(on_change); }
+
+  const ClassInfo& GetClassInfo() const noexcept override;
+  static const ClassInfo class_info;
+
+ private:
+  void Changed();
+
+  std::string name_;
+  std::int64_t height_ = 0;
+  std::string style_;
+  std::function<void()> on_change_;
+};
+
+class Control : public Component {
+ public:
+  explicit Control(Component* owner);
+  ~Control() override;
+
+  WinControl* Parent() const noexcept { return parent_; }
+  void SetParent(WinControl* parent);
+  // The window this control sits in, or null.
+  Form* ParentForm() const noexcept;
+
+  int Left() const noexcept { return left_; }
+  int Top() const noexcept { return top_; }
+  int Width() const noexcept { return width_; }
+  int Height() const noexcept { return height_; }
+  void SetLeft(std::int64_t v) { SetBounds(v, top_, width_, height_); }
+  void SetTop(std::int64_t v) { SetBounds(left_, v, width_, height_); }
+  void SetWidth(std::int64_t v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(std::int64_t v) { SetBounds(left_, top_, width_, v); }
+  virtual void SetBounds(std::int64_t left, std::int64_t top, std::int64_t width,
+                         std::int64_t height);
+
+  bool Visible() const noexcept { return visible_; }
+  void SetVisible(bool visible);
+  bool Enabled() const noexcept { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  int TabOrder() const noexcept { return tab_order_; }
+  void SetTabOrder(std::int64_t order);
+  bool TabStop() const noexcept { return tab_stop_; }
+  void SetTabStop(bool tab_stop) noexcept { tab_stop_ = tab_stop; }
+
+  const std::string& Hint() const noexcept { return hint_; }
+  void SetHint(std::string_view hint);
+
+  class Font& Font() noexcept {
+    return font_;
+  }
+  const class Font& Font() const noexcept { return font_; }
+
+  // Whether the control can take the keyboard focus now.
+  virtual bool CanFocus() const noexcept;
+  bool Focused() const noexcept;
+  void SetFocus();
+
+  // Multiplies bounds and a layout-set font height by `factor`, each result
+  // rounded to the nearest pixel, ties to even.
+  virtual void ScaleBy(double factor);
+
+  // The toolkit's widget of this control (the window for a form).
+  GtkWidget* Widget() const noexcept { return widget_; }
+  // The control a widget belongs to, or null.
+  static Control* FromWidget(GtkWidget* widget) noexcept;
+
+  const ClassInfo& GetClassInfo() const noexcept override;
+  static const ClassInfo class_info;
+
+ protected:
+  // Takes a widget for this control (sinks its floating reference).
+  void SetWidget(GtkWidget* widget);
+  // Applies bounds to the widget; autosizing controls keep their natural size.
+  virtual void ApplyBounds();
+  virtual void ApplyFont();
+  virtual bool AutoSize() const noexcept { return false; }
+  // The widget the font is applied to.
+  virtual GtkWidget* FontWidget() const noexcept { return widget_; }
+
+  void SetParentComponent(Component* parent) override;
+
+ private:
+  friend class WinControl;
+
+  GtkWidget* widget_ = nullptr;
+  WinControl* parent_ = nullptr;
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  bool visible_ = true;
+  bool enabled_ = true;
+  int tab_order_ = -1;
+  bool tab_stop_ = false;
+  std::string hint_;
+  class Font font_;
+};
+
+// A control that holds other controls on a fixed-position client area.
+class WinControl : public Control {
+ public:
+  explicit WinControl(Component* owner);
+  ~WinControl() override;
+
+  // Child controls in the order they were placed here.
+  const std::vector<Control*>& Controls() const noexcept { return controls_; }
+  // Children sorted by tab order (placing order among equals).
+  std::vector<Control*> TabOrderList() const;
+  // Hands the tab order to the toolkit's focus chain.
+  void UpdateFocusChain();
+
+  // The first control in tab order, descending into containers, that is a
+  // tab stop and can take the focus; null if none.
+  Control* FindFirstTabStop() const;
+
+  // The container widget children are placed on.
+  GtkWidget* ClientWidget() const noexcept { return client_; }
+
+  void ScaleBy(double factor) override;
+
+  const ClassInfo& GetClassInfo() const noexcept override;
+  static const ClassInfo class_info;
+
+ protected:
+  void SetClientWidget(GtkWidget* client) noexcept { client_ = client; }
+  void Loaded() override;
+
+ private:
+  friend class Control;
+  void AddControl(Control* control);
+  void RemoveControl(Control* control) noexcept;
+
+  GtkWidget* client_ = nullptr;
+  std::vector<Control*> controls_;
+};
+
+// Rounds to the nearest whole number, ties to even.
+int RoundScaled(double value);
+
+}  // namespace forms

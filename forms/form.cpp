@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: MIT
+#include "forms/form.h"
+
+#include <array>
+
+#include "forms/application.h"
+#include "forms/exception.h"
+#include "forms/gtk_compat.h"
+#include "forms/layout.h"
+
+namespace forms {
+namespace {
+
+struct Named {
+  std::string_view name;
+  int value;
+};
+
+constexpr std::array<Named, 4> kBorderStyles = {{
+    {"bsNone", static_cast<int>(BorderStyle::None)},
+    {"bsSingle", static_cast<int>(BorderStyle::Single)},
+    {"bsSizeable", static_cast<int>(BorderStyle::Sizeable)},
+    {"bsDialog", static_cast<int>(BorderStyle::Dialog)},
+}};
+
+constexpr std::array<Named, 4> kPositions = {{
+    {"poDesigned", static_cast<int>(Position::Designed)},
+    {"poDefault", static_cast<int>(Position::Default)},
+    {"poScreenCenter", static_cast<int>(Position::ScreenCenter)},
+    {"poMainFormCenter", static_cast<int>(Position::MainFormCenter)},
+}};
+
+template <std::size_t N>
+int ValueOf(const std::array<Named, N>& table, std::string_view name) {
+  for (const Named& n : table) {
+    if (SameTextAscii(n.name, name)) return n.value;
+  }
+  throw EFormatError("Unknown value " + std::string(name));
+}
+
+template <std::size_t N>
+std::string NameOf(const std::array<Named, N>& table, int value) {
+  for (const Named& n : table) {
+    if (n.value == value) return std::string(n.name);
+  }
+  return {};
+}
+
+std::string GetBorderStyleText(const Persistent& p) {
+  return NameOf(kBorderStyles, static_cast<int>(static_cast<const Form&>(p).GetBorderStyle()));
+}
+void SetBorderStyleText(Persistent& p, std::string_view v) {
+  static_cast<Form&>(p).SetBorderStyle(static_cast<BorderStyle>(ValueOf(kBorderStyles, v)));
+}
+std::string GetPositionText(const Persistent& p) {
+  return NameOf(kPositions, static_cast<int>(static_cast<const Form&>(p).GetPosition()));
+}
+void SetPositionText(Persistent& p, std::string_view v) {
+  static_cast<Form&>(p).SetPosition(static_cast<Position>(ValueOf(kPositions, v)));
+}
+bool NeverStored(const Persistent&) {
+  return false;
+}
+
+constexpr PropertyInfo kFormProperties[] = {
+    TextProperty<Form, &Form::Caption, &Form::SetCaption>("Caption", PropertyKind::TranslateString),
+    IntProperty<Form, &Form::ClientWidth, &Form::SetClientWidth>("ClientWidth"),
+    IntProperty<Form, &Form::ClientHeight, &Form::SetClientHeight>("ClientHeight"),
+    PropertyInfo{.name = "BorderStyle",
+                 .kind = PropertyKind::Enumeration,
+                 .get_text = &GetBorderStyleText,
+                 .set_text = &SetBorderStyleText},
+    PropertyInfo{.name = "Position",
+                 .kind = PropertyKind::Enumeration,
+                 .get_text = &GetPositionText,
+                 .set_text = &SetPositionText},
+    IntProperty<Form, &Form::PixelsPerInch, &Form::SetPixelsPerInch>("PixelsPerInch", &NeverStored),
+    IntProperty<Form, &Form::DesignTimePPI, &Form::SetDesignTimePPI>("DesignTimePPI", &NeverStored),
+    BoolProperty<Form, &Form::Scaled, &Form::SetScaled>("Scaled", &NeverStored),
+};
+
+gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* form = static_cast<Form*>(data);
+  Guard([form] { form->Close(); });
+  return TRUE;  // the window is only hidden; the application destroys it
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+}  // namespace
+
+const ClassInfo Form::class_info{
+    .class_name = "TForm", .parent = &WinControl::class_info, .properties = kFormProperties};
+const ClassInfo& Form::GetClassInfo() const noexcept {
+  return class_info;
+}
+
+Form::Form(Component* owner) : WinControl(owner) {
+  RegisterForm(this);
+  SetVisible(false);
+  SetTabStop(false);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  client_fixed_ = gtk_fixed_new();
+  gtk_container_add(GTK_CONTAINER(window), client_fixed_);
+  gtk_widget_show(client_fixed_);
+  SetWidget(window);
+  SetClientWidget(client_fixed_);
+  gtk::Connect(window, "delete-event", &OnDeleteEvent, this);
+  ApplyWindowState();
+}
+
+Form::~Form() {
+  UnregisterForm(this);
+  // The controls go first, while the window they sit in still exists.
+  DestroyComponents();
+}
+
+void Form::Create() {
+  std::string path = std::string(gtk::kResourceRoot) + "forms/" + Lower(ClassName()) + ".layout";
+  std::string text;
+  if (gtk::LookupResource(path, &text)) {
+    ReadLayout(*this, *ParseLayout(text));
+  } else if (RequireDerivedFormResource) {
+    throw EResNotFound("Form resource " + std::string(ClassName()) +
+                       " not found. For resourceless forms CreateNew constructor must be used. "
+                       "See the global variable RequireDerivedFormResource.");
+  }
+  AutoScale();
+}
+
+void Form::CreateNew() {
+  AutoScale();
+}
+
+void Form::SetCaption(std::string_view caption) {
+  if (caption == caption_) return;
+  caption_ = std::string(caption);
+  gtk_window_set_title(GTK_WINDOW(Widget()), caption_.c_str());
+}
+
+void Form::SetBorderStyle(BorderStyle style) {
+  border_style_ = style;
+  ApplyWindowState();
+}
+
+void Form::SetPixelsPerInch(std::int64_t ppi) {
+  if (ppi > 0 && ppi < 10000) pixels_per_inch_ = static_cast<int>(ppi);
+}
+
+void Form::SetDesignTimePPI(std::int64_t ppi) {
+  if (ppi > 0 && ppi < 10000) design_time_ppi_ = static_cast<int>(ppi);
+}
+
+void Form::ApplyWindowState() {
+  GtkWindow* window = GTK_WINDOW(Widget());
+  if (window == nullptr) return;
+  gtk_window_set_resizable(window, border_style_ == BorderStyle::Sizeable ? TRUE : FALSE);
+  gtk_window_set_decorated(window, border_style_ == BorderStyle::None ? FALSE : TRUE);
+  gtk_window_set_type_hint(window, border_style_ == BorderStyle::Dialog
+                                       ? GDK_WINDOW_TYPE_HINT_DIALOG
+                                       : GDK_WINDOW_TYPE_HINT_NORMAL);
+  // A dialog frame carries no icon of its own.
+  GdkPixbuf* icon = nullptr;
+  if (border_style_ != BorderStyle::Dialog && Application::Exists()) {
+    icon = App().Icon();
+  }
+  gtk_window_set_icon(window, icon);
+}
+
+void Form::ApplyBounds() {
+  if (client_fixed_ == nullptr) return;
+  gtk_widget_set_size_request(client_fixed_, Width(), Height());
+  if (position_ == Position::Designed) gtk_window_move(GTK_WINDOW(Widget()), Left(), Top());
+}
+
+GtkWidget* Form::FontWidget() const noexcept {
+  return nullptr;
+}
+
+void Form::ScaleBy(double factor) {
+  // The window keeps its place; only its size and contents grow.
+  Control::SetBounds(Left(), Top(), RoundScaled(Width() * factor), RoundScaled(Height() * factor));
+  for (Control* c : Controls()) c->ScaleBy(factor);
+}
+
+void Form::AutoScale() {
+  if (!scaled_ || !Application::Exists() || !App().Scaled()) return;
+  int screen = App().ScreenPixelsPerInch();
+  if (screen <= 0 || screen == pixels_per_inch_) return;
+  ScaleBy(static_cast<double>(screen) / pixels_per_inch_);
+  pixels_per_inch_ = screen;
+}
+
+void Form::Realize() {
+  ApplyWindowState();
+  gtk_widget_realize(Widget());
+}
+
+bool Form::HandleAllocated() const noexcept {
+  return gtk_widget_get_realized(Widget()) != FALSE;
+}
+
+void Form::MoveToPosition() {
+  GtkWindow* window = GTK_WINDOW(Widget());
+  switch (position_) {
+    case Position::Designed:
+      gtk_window_move(window, Left(), Top());
+      break;
+    case Position::Default:
+      break;
+    case Position::ScreenCenter:
+      gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+      break;
+    case Position::MainFormCenter: {
+      Form* main = Application::Exists() ? App().MainForm() : nullptr;
+      if (main == nullptr || main == this) {
+        gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+        break;
+      }
+      int main_left = 0;
+      int main_top = 0;
+      int main_width = 0;
+      int main_height = 0;
+      gtk_window_get_position(GTK_WINDOW(main->Widget()), &main_left, &main_top);
+      gtk_window_get_size(GTK_WINDOW(main->Widget()), &main_width, &main_height);
+      // Halves truncated toward zero.
+      gtk_window_move(window, main_left + (main_width - Width()) / 2,
+                      main_top + (main_height - Height()) / 2);
+      break;
+    }
+  }
+}
+
+void Form::Show() {
+  AutoScale();
+  Realize();
+  MoveToPosition();
+  if (!shown_once_) {
+    shown_once_ = true;
+    if (ActiveControl() == nullptr) {
+      if (Control* first = FindFirstTabStop()) first->SetFocus();
+    }
+  }
+  SetVisible(true);
+  gtk_widget_show(Widget());
+}
+
+void Form::Hide() {
+  SetVisible(false);
+  gtk_widget_hide(Widget());
+}
+
+bool Form::Showing() const noexcept {
+  return gtk_widget_get_visible(Widget()) != FALSE;
+}
+
+void Form::Close() {
+  if (in_modal_) {
+    modal_result_ = mrCancel;
+    return;
+  }
+  if (Application::Exists() && App().MainForm() == this) {
+    App().Terminate();
+  }
+  Hide();
+}
+
+int Form::ShowModal() {
+  if (in_modal_ || Showing()) {
+    throw EInvalidOperation("Cannot make a visible window modal");
+  }
+  GtkWindow* window = GTK_WINDOW(Widget());
+  GtkWindow* previous = nullptr;
+  for (Component* c : Forms()) {
+    auto* f = dynamic_cast<Form*>(c);
+    if (f != nullptr && f != this && gtk_window_is_active(GTK_WINDOW(f->Widget()))) {
+      previous = GTK_WINDOW(f->Widget());
+    }
+  }
+  Form* main = Application::Exists() ? App().MainForm() : nullptr;
+  if (main != nullptr && main != this) {
+    gtk_window_set_transient_for(window, GTK_WINDOW(main->Widget()));
+  }
+  modal_result_ = mrNone;
+  in_modal_ = true;
+  gtk_window_set_modal(window, TRUE);
+  struct EndModal {
+    Form& form;
+    GtkWindow* previous;
+    ~EndModal() {
+      form.in_modal_ = false;
+      gtk_window_set_modal(GTK_WINDOW(form.Widget()), FALSE);
+      form.Hide();
+      if (previous != nullptr) gtk_window_present(previous);
+    }
+  } end{*this, previous};
+  Show();
+  gtk_window_present(window);
+  while (modal_result_ == mrNone && !(Application::Exists() && App().Terminated())) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  if (modal_result_ == mrNone) modal_result_ = mrCancel;
+  return modal_result_;
+}
+
+Control* Form::ActiveControl() const noexcept {
+  return Control::FromWidget(gtk_window_get_focus(GTK_WINDOW(Widget())));
+}
+
+void Form::SetActiveControl(Control* control) {
+  if (control != nullptr) control->SetFocus();
+}
+
+void Form::SetDefaultControl(Control* control) {
+  if (control == nullptr || control->Widget() == nullptr) {
+    gtk_window_set_default(GTK_WINDOW(Widget()), nullptr);
+    return;
+  }
+  gtk_widget_set_can_default(control->Widget(), TRUE);
+  gtk_window_set_default(GTK_WINDOW(Widget()), control->Widget());
+}
+
+}  // namespace forms

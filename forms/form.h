@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// Windows. A window class derives from Form, names itself in its ClassInfo
+// ("TfMain") and lists its handlers and control members there; its layout
+// is compiled in and read when the window is created (Create).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "forms/control.h"
+
+namespace forms {
+
+// Modal results.
+inline constexpr int mrNone = 0;
+inline constexpr int mrOK = 1;
+inline constexpr int mrCancel = 2;
+inline constexpr int mrAbort = 3;
+
+// While true, creating a window whose class has no compiled-in layout is an
+// error (EResNotFound) instead of giving an empty window.
+inline bool RequireDerivedFormResource = false;
+
+enum class BorderStyle { None, Single, Sizeable, Dialog };
+enum class Position { Designed, Default, ScreenCenter, MainFormCenter };
+
+class Form : public WinControl {
+ public:
+  explicit Form(Component* owner);
+  ~Form() override;
+
+  // Reads the window's compiled-in layout, found by its class name, then
+  // scales the window to the screen. Without a layout: EResNotFound while
+  // RequireDerivedFormResource is true, else an empty window.
+  void Create();
+  // Builds the window without a layout (controls are added in code).
+  void CreateNew();
+
+  const std::string& Caption() const noexcept { return caption_; }
+  void SetCaption(std::string_view caption);
+
+  int ClientWidth() const noexcept { return Width(); }
+  int ClientHeight() const noexcept { return Height(); }
+  void SetClientWidth(std::int64_t w) { SetWidth(w); }
+  void SetClientHeight(std::int64_t h) { SetHeight(h); }
+
+  BorderStyle GetBorderStyle() const noexcept { return border_style_; }
+  void SetBorderStyle(BorderStyle style);
+  enum Position GetPosition() const noexcept { return position_; }
+  void SetPosition(enum Position position) noexcept { position_ = position; }
+
+  // The resolution the current layout is made for (96 after loading, the
+  // screen's once scaled), the layout's design resolution, and whether the
+  // window takes part in scaling at all.
+  int PixelsPerInch() const noexcept { return pixels_per_inch_; }
+  void SetPixelsPerInch(std::int64_t ppi);
+  int DesignTimePPI() const noexcept { return design_time_ppi_; }
+  void SetDesignTimePPI(std::int64_t ppi);
+  bool Scaled() const noexcept { return scaled_; }
+  void SetScaled(bool scaled) noexcept { scaled_ = scaled; }
+  // Lays the window out anew for the screen's resolution if it differs
+  // from PixelsPerInch (and both the application and the window scale).
+  void AutoScale();
+
+  void Show();
+  void Hide();
+  bool Showing() const noexcept;
+  // Closes the window: the main window ends the application, a modal
+  // window ends its showing with mrCancel, any other window hides.
+  void Close();
+  // Shows the window modally; runs a nested loop until ModalResult is set
+  // or the application terminates (then mrCancel). Returns the result.
+  int ShowModal();
+  int ModalResult() const noexcept { return modal_result_; }
+  void SetModalResult(int result) noexcept { modal_result_ = result; }
+  bool InModal() const noexcept { return in_modal_; }
+
+  Control* ActiveControl() const noexcept;
+  void SetActiveControl(Control* control);
+  // The button that Enter presses anywhere in the window.
+  void SetDefaultControl(Control* control);
+
+  // Creates the native window (hidden) if it does not exist yet.
+  void Realize();
+  bool HandleAllocated() const noexcept;
+
+  // The window's own properties; everything a window shows is in them.
+  void ScaleBy(double factor) override;
+
+  const ClassInfo& GetClassInfo() const noexcept override;
+  static const ClassInfo class_info;
+
+ protected:
+  void ApplyBounds() override;
+  GtkWidget* FontWidget() const noexcept override;
+
+ private:
+  void ApplyWindowState();
+  void MoveToPosition();
+
+  std::string caption_;
+  BorderStyle border_style_ = BorderStyle::Sizeable;
+  enum Position position_ = Position::Designed;
+  int pixels_per_inch_ = 96;
+  int design_time_ppi_ = 96;
+  bool scaled_ = true;
+  bool shown_once_ = false;
+  int modal_result_ = mrNone;
+  bool in_modal_ = false;
+  GtkWidget* client_fixed_ = nullptr;
+};
+
+}  // namespace forms

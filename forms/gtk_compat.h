@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// Everything forms/ needs from GTK+ 2, and the toolkit's quirks in one place.
+// Only forms/*.cpp include this header.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace forms::gtk {
+
+// Owns one reference to a GObject (a pixbuf, a widget kept alive by us).
+template <class T>
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  // Adopts a reference the caller already holds (a "new" function's result).
+  explicit ObjectRef(T* adopted) noexcept : object_(adopted) {}
+  ObjectRef(const ObjectRef&) = delete;
+  ObjectRef& operator=(const ObjectRef&) = delete;
+  ObjectRef(ObjectRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  ObjectRef& operator=(ObjectRef&& other) noexcept {
+    if (this != &other) {
+      reset();
+      object_ = std::exchange(other.object_, nullptr);
+    }
+    return *this;
+  }
+  ~ObjectRef() { reset(); }
+
+  void reset(T* adopted = nullptr) noexcept {
+    if (object_ != nullptr) g_object_unref(object_);
+    object_ = adopted;
+  }
+  T* get() const noexcept { return object_; }
+  [[nodiscard]] T* release() noexcept { return std::exchange(object_, nullptr); }
+  explicit operator bool() const noexcept { return object_ != nullptr; }
+
+ private:
+  T* object_ = nullptr;
+};
+
+// Owns a GError.
+struct ErrorPtr {
+  GError* error = nullptr;
+  ErrorPtr() = default;
+  ErrorPtr(const ErrorPtr&) = delete;
+  ErrorPtr& operator=(const ErrorPtr&) = delete;
+  ~ErrorPtr() {
+    if (error != nullptr) g_error_free(error);
+  }
+  std::string Message() const { return error != nullptr ? error->message : std::string(); }
+};
+
+// Signal connection with a typed handler. The function pointer cast is the
+// toolkit's calling convention for every signal; it lives only here.
+template <class Fn>
+gulong Connect(gpointer instance, const char* signal, Fn* handler, gpointer data) {
+  return g_signal_connect_data(instance, signal, reinterpret_cast<GCallback>(handler), data,
+                               nullptr, static_cast<GConnectFlags>(0));
+}
+
+template <class Fn>
+gulong ConnectAfter(gpointer instance, const char* signal, Fn* handler, gpointer data) {
+  return g_signal_connect_data(instance, signal, reinterpret_cast<GCallback>(handler), data,
+                               nullptr, G_CONNECT_AFTER);
+}
+
+// GTK+ 2 keeps a widget's window and allocation in public fields; the
+// accessor functions exist from 2.18/2.14 on and are used where they do.
+inline GdkWindow* WidgetWindow(GtkWidget* w) {
+  return gtk_widget_get_window(w);
+}
+inline GtkAllocation Allocation(GtkWidget* w) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(w, &a);
+  return a;
+}
+
+// Resources compiled into the program live below this path.
+inline constexpr std::string_view kResourceRoot = "/chokecalc/";
+
+// A picture from the compiled-in resources; throws EResNotFound.
+ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path);
+
+// Whether a compiled-in resource of this path exists; when it does, its bytes.
+bool LookupResource(std::string_view path, std::string* contents);
+
+// Caption with "&" mnemonics ("&OK", "&&" for a literal ampersand) turned
+// into GTK's "_" form, with literal underscores doubled.
+std::string MnemonicText(std::string_view caption);
+
+}  // namespace forms::gtk
