@@ -1,0 +1,333 @@
+// SPDX-License-Identifier: MIT
+#include "app/cli/cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <utility>
+
+#include "calc/read_number.h"
+
+namespace cli {
+namespace {
+
+constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kColumnGap = "  ";
+
+// Columns on a terminal: one per UTF-8 code point (continuation bytes take none).
+std::size_t DisplayWidth(std::string_view text) {
+  std::size_t width = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+  }
+  return width;
+}
+
+// Control bytes would break the table's lines; show them as \xNN.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void Pad(std::string& out, std::string_view cell, std::size_t width, bool right) {
+  const std::size_t fill = width - DisplayWidth(cell);
+  if (right) out.append(fill, ' ');
+  out += cell;
+  if (!right) out.append(fill, ' ');
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
+std::size_t Utf8SequenceLength(std::string_view s) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const auto continuation = [&](std::size_t i, unsigned char low = 0x80,
+                                unsigned char high = 0xBF) {
+    return i < s.size() && at(i) >= low && at(i) <= high;
+  };
+  const unsigned char b = at(0);
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) return continuation(1) ? 2 : 0;
+  if (b >= 0xE0 && b <= 0xEF) {
+    const unsigned char low = b == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+    const unsigned char high = b == 0xED ? 0x9F : 0xBF;  // no surrogates
+    return continuation(1, low, high) && continuation(2) ? 3 : 0;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    const unsigned char low = b == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = b == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  while (!text.empty()) {
+    const char c = text[0];
+    const std::size_t length = Utf8SequenceLength(text);
+    if (length == 0) {
+      out += "\\ufffd";
+      text.remove_prefix(1);
+      continue;
+    }
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+          out += escaped;
+        } else {
+          out += text.substr(0, length);
+        }
+    }
+    text.remove_prefix(length);
+  }
+  return out + "\"";
+}
+
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return "null";
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string JsonReading(const Reading& reading, std::string_view unit_key) {
+  std::string out = "{\"input\": " + JsonString(reading.input) + ", \"";
+  out += unit_key;
+  out += "\": " + JsonNumber(reading.value);
+  out += ", \"accepted\": ";
+  out += reading.accepted ? "true" : "false";
+  return out;
+}
+
+std::string ReplacePlaceholder(std::string pattern, std::string_view value) {
+  const std::size_t at = pattern.find("{}");
+  if (at != std::string::npos) pattern.replace(at, 2, value);
+  return pattern;
+}
+
+// A text in double quotes for a message line; quotes and backslashes inside
+// are escaped so that where it ends is plain.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += Printable(std::string_view(&c, 1));
+  }
+  return out + "\"";
+}
+
+// Shows ReadNumber's boxes as lines on standard error while it exists.
+class StderrMessageBox {
+ public:
+  explicit StderrMessageBox(std::ostream& err)
+      : previous_(calc::SetMessageBox(
+            [this, &err](const std::string& text, const std::string& caption, int) {
+              shown_ = true;
+              err << kProgramName << ": " << symbol_ << ' ' << Quoted(input_) << ": " << caption
+                  << ": " << text << '\n';
+              return 1;
+            })) {}
+  ~StderrMessageBox() { calc::SetMessageBox(std::move(previous_)); }
+  StderrMessageBox(const StderrMessageBox&) = delete;
+  StderrMessageBox& operator=(const StderrMessageBox&) = delete;
+
+  Reading Read(std::string_view symbol, const std::string& input) {
+    symbol_ = symbol;
+    input_ = input;
+    shown_ = false;
+    const double value = calc::ReadNumber(input);
+    return {input, value, !shown_};
+  }
+
+ private:
+  calc::MessageBoxFunction previous_;
+  std::string_view symbol_;
+  std::string_view input_;
+  bool shown_ = false;
+};
+
+}  // namespace
+
+std::variant<Options, UsageError> ParseArguments(std::span<const std::string_view> args) {
+  Options options;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      options.inductances.emplace_back(arg);  // "-" alone is a value too
+    } else if (arg == kEndOfOptions) {
+      options_ended = true;
+    } else if (arg == "-h" || arg == "--help") {
+      options.help = true;
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "-d" || arg == "--diameter") {
+      if (i + 1 == args.size()) return UsageError{"option " + std::string(arg) + " needs a value"};
+      options.diameter = args[++i];
+    } else if (arg.starts_with("--diameter=")) {
+      options.diameter = arg.substr(std::string_view("--diameter=").size());
+    } else if (arg.starts_with("-d")) {
+      options.diameter = arg.substr(2);
+    } else {
+      std::string message = "unknown option " + Quoted(arg);
+      if (arg.size() > 1 && (std::isdigit(static_cast<unsigned char>(arg[1])) || arg[1] == '.')) {
+        message += " (put -- before a value that begins with \"-\")";
+      }
+      return UsageError{std::move(message)};
+    }
+  }
+  if (!options.help && options.inductances.empty()) return UsageError{"no inductance given"};
+  return options;
+}
+
+std::string FormatTable(const Report& report, const TableWords& words) {
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> header = {
+      words.inductance, ReplacePlaceholder(words.own_former, Printable(report.diameter.input))};
+  header.insert(header.end(), words.standard_formers.begin(), words.standard_formers.end());
+  header.push_back(words.ferrite_rod);
+  lines.push_back(std::move(header));
+  for (const Row& row : report.rows) {
+    std::vector<std::string> line = {Printable(row.inductance.input)};
+    line.insert(line.end(), row.counts.begin(), row.counts.end());
+    lines.push_back(std::move(line));
+  }
+
+  std::vector<std::size_t> widths(lines.front().size(), 0);
+  for (const auto& line : lines) {
+    for (std::size_t column = 0; column < line.size(); ++column) {
+      widths[column] = std::max(widths[column], DisplayWidth(line[column]));
+    }
+  }
+  std::string out;
+  for (const auto& line : lines) {
+    std::string text;
+    for (std::size_t column = 0; column < line.size(); ++column) {
+      if (column > 0) text += kColumnGap;
+      Pad(text, line[column], widths[column], column > 0);
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out += text + '\n';
+  }
+  return out;
+}
+
+std::string FormatJson(const Report& report) {
+  std::string out = "{\n  \"diameter\": " + JsonReading(report.diameter, "mm") + "},\n";
+  out += "  \"inductances\": [";
+  for (std::size_t i = 0; i < report.rows.size(); ++i) {
+    const Row& row = report.rows[i];
+    out += i == 0 ? "\n    " : ",\n    ";
+    out += JsonReading(row.inductance, "uH") + ", \"turns\": {";
+    for (std::size_t column = 0; column < row.counts.size(); ++column) {
+      std::string_view key = "own";
+      if (column == row.counts.size() - 1) {
+        key = "ferrite";
+      } else if (column > 0) {
+        key = calc::kStandardFormers[column - 1].name;
+      }
+      if (column > 0) out += ", ";
+      out += JsonString(key) + ": " + JsonString(row.counts[column]);
+    }
+    out += "}}";
+  }
+  out += report.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return out;
+}
+
+std::string UsageLine() {
+  return "usage: " + std::string(kProgramName) + " [-d DIAMETER] [--json] [--] L [L ...]";
+}
+
+std::string HelpText() {
+  return UsageLine() + R"(
+
+Turn counts for home-made chokes wound with enamelled wire. For each
+inductance L in microhenries, prints the number of turns on your own former
+of DIAMETER millimetres, on the bodies of MLT-0.125, MLT-0.25, MLT-0.5,
+MLT-1 and MLT-2 resistors (1.7, 2, 3, 5.5 and 7.2 mm) and on a 2.8 mm
+ferrite rod, in that order. The counts are approximations:
+32 * sqrt(L / d) on a former, 8.5 * sqrt(L) on the rod.
+
+Options:
+  -d, --diameter DIAMETER  own former diameter in mm (default 4)
+      --json               print JSON instead of a table
+  -h, --help               print this help and exit
+  --                       end of options, so that an L may begin with "-"
+
+Numbers are read as the program's window reads them: "." is the decimal
+point, a "," anywhere is an error, an exponent (1e3), inf and nan are
+allowed. A number that is rejected is reported on standard error, counts as
+0 (as in the window), and makes the exit status 1. Usage errors exit with
+status 2.
+
+Example: chokecalc-cli -d 4 10
+)";
+}
+
+int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  const std::variant<Options, UsageError> parsed = ParseArguments(args);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) {
+    err << kProgramName << ": " << error->message << '\n' << UsageLine() << '\n';
+    return kExitUsage;
+  }
+  const Options& options = std::get<Options>(parsed);
+  int status = kExitOk;
+  if (options.help) {
+    out << HelpText();
+  } else {
+    Report report;
+    {
+      StderrMessageBox boxes(err);
+      // The diameter is read once, before the inductances, so a rejected
+      // one is reported once.
+      report.diameter = boxes.Read("d", options.diameter);
+      for (const std::string& input : options.inductances) {
+        Reading inductance = boxes.Read("L", input);
+        const calc::TurnCountTexts counts =
+            calc::CalcAllTurns(inductance.value, report.diameter.value);
+        report.rows.push_back({std::move(inductance), counts});
+      }
+    }
+    bool all_accepted = report.diameter.accepted;
+    for (const Row& row : report.rows) all_accepted = all_accepted && row.inductance.accepted;
+    if (!all_accepted) status = kExitRejectedNumber;
+    out << (options.json ? FormatJson(report) : FormatTable(report, EnglishTableWords()));
+  }
+  out.flush();
+  if (!out) {
+    err << kProgramName << ": cannot write the output\n";
+    return kExitRejectedNumber;
+  }
+  return status;
+}
+
+}  // namespace cli
