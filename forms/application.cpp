@@ -70,6 +70,12 @@ void OnDialogResponse(GtkDialog*, gint response, gpointer data) {
   *static_cast<gint*>(data) = response;
 }
 
+// GtkDialog answers a close request with a response and then lets the
+// toolkit destroy the window; we destroy it ourselves after the loop.
+gboolean KeepOnDelete(GtkWidget*, GdkEvent*, gpointer) {
+  return TRUE;
+}
+
 }  // namespace
 
 const ClassInfo Application::class_info{.class_name = "TApplication",
@@ -126,6 +132,10 @@ void Application::CreateFormBody(Form& form) {
   }
 }
 
+void Application::FormDestroyed(Form* form) noexcept {
+  if (main_form_ == form) main_form_ = nullptr;
+}
+
 void Application::Run() {
   if (main_form_ != nullptr) {
     main_form_->Show();
@@ -148,6 +158,7 @@ int Application::RunDialog(void* dialog_widget) {
   auto* dialog = static_cast<GtkWidget*>(dialog_widget);
   gint response = GTK_RESPONSE_NONE;
   gtk::Connect(dialog, "response", &OnDialogResponse, &response);
+  gtk::Connect(dialog, "delete-event", &KeepOnDelete, nullptr);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_widget_show(dialog);
   gtk_window_present(GTK_WINDOW(dialog));

@@ -105,6 +105,8 @@ class Application : public Component {
   static const ClassInfo class_info;
 
  private:
+  friend class Form;
+  void FormDestroyed(Form* form) noexcept;
   void CreateFormBody(Form& form);
   int RunDialog(void* dialog);
 

@@ -117,6 +117,7 @@ Form::Form(Component* owner) : WinControl(owner) {
 
 Form::~Form() {
   UnregisterForm(this);
+  if (Application::Exists()) App().FormDestroyed(this);
   // The controls go first, while the window they sit in still exists.
   DestroyComponents();
 }

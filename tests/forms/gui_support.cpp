@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: MIT
+#include "tests/forms/gui_support.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+namespace testing_gui {
+namespace {
+
+Display* XDisplay() {
+  return GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+}
+
+void Pump() {
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+KeyCode CodeFor(KeySym sym, bool* shift) {
+  Display* d = XDisplay();
+  KeyCode code = XKeysymToKeycode(d, sym);
+  if (code == 0) throw std::runtime_error("no key for keysym");
+  int per_code = 0;
+  KeySym* map = XGetKeyboardMapping(d, code, 1, &per_code);
+  *shift = per_code > 1 && map[0] != sym && map[1] == sym;
+  XFree(map);
+  return code;
+}
+
+void PressRelease(KeyCode code, bool shift, bool ctrl) {
+  Display* d = XDisplay();
+  KeyCode shift_code = XKeysymToKeycode(d, XK_Shift_L);
+  KeyCode ctrl_code = XKeysymToKeycode(d, XK_Control_L);
+  if (ctrl) XTestFakeKeyEvent(d, ctrl_code, True, CurrentTime);
+  if (shift) XTestFakeKeyEvent(d, shift_code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(d, shift_code, False, CurrentTime);
+  if (ctrl) XTestFakeKeyEvent(d, ctrl_code, False, CurrentTime);
+  Settle();
+}
+
+KeySym SymForChar(char c) {
+  switch (c) {
+    case ' ':
+      return XK_space;
+    case '.':
+      return XK_period;
+    case ',':
+      return XK_comma;
+    case '-':
+      return XK_minus;
+    case '+':
+      return XK_plus;
+    case '$':
+      return XK_dollar;
+    default:
+      return static_cast<KeySym>(static_cast<unsigned char>(c));
+  }
+}
+
+void ButtonAtRoot(int root_x, int root_y) {
+  Display* d = XDisplay();
+  XTestFakeMotionEvent(d, -1, root_x, root_y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  Settle();
+}
+
+}  // namespace
+
+void Settle() {
+  XSync(XDisplay(), False);
+  gdk_flush();
+  Pump();
+  // Events the round trip produced arrive now.
+  XSync(XDisplay(), False);
+  Pump();
+}
+
+bool RunUntil(const std::function<bool()>& done, int limit_ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+  }
+  return true;
+}
+
+bool FocusWindow(GtkWidget* window) {
+  gtk_window_present(GTK_WINDOW(window));
+  Settle();
+  return RunUntil([window] {
+    if (gtk_window_is_active(GTK_WINDOW(window))) return true;
+    GdkWindow* w = gtk_widget_get_window(window);
+    if (w != nullptr && gdk_window_is_viewable(w)) {
+      XSetInputFocus(XDisplay(), GDK_WINDOW_XID(w), RevertToParent, CurrentTime);
+      XSync(XDisplay(), False);
+    }
+    return false;
+  });
+}
+
+void Type(const std::string& text) {
+  for (char c : text) {
+    bool shift = false;
+    KeyCode code = CodeFor(SymForChar(c), &shift);
+    PressRelease(code, shift, false);
+  }
+}
+
+void Key(const std::string& combo) {
+  bool ctrl = false;
+  bool shift = false;
+  std::string name = combo;
+  for (;;) {
+    if (name.rfind("ctrl+", 0) == 0) {
+      ctrl = true;
+      name = name.substr(5);
+    } else if (name.rfind("shift+", 0) == 0) {
+      shift = true;
+      name = name.substr(6);
+    } else {
+      break;
+    }
+  }
+  KeySym sym = XStringToKeysym(name.c_str());
+  if (sym == NoSymbol) throw std::runtime_error("unknown key " + name);
+  bool needs_shift = false;
+  KeyCode code = CodeFor(sym, &needs_shift);
+  PressRelease(code, shift || needs_shift, ctrl);
+}
+
+void ClickAt(GtkWidget* widget, int x, int y) {
+  GdkWindow* w = gtk_widget_get_window(widget);
+  int ox = 0;
+  int oy = 0;
+  gdk_window_get_origin(w, &ox, &oy);
+  GtkAllocation a;
+  gtk_widget_get_allocation(widget, &a);
+  if (gtk_widget_get_has_window(widget)) {
+    a.x = 0;
+    a.y = 0;
+  }
+  ButtonAtRoot(ox + a.x + x, oy + a.y + y);
+}
+
+void Click(GtkWidget* widget) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(widget, &a);
+  ClickAt(widget, a.width / 2, a.height / 2);
+}
+
+void SetClipboard(const std::string& text) {
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<gint>(text.size()));
+  Settle();
+}
+
+namespace {
+
+void CollectButtons(GtkWidget* widget, std::vector<GtkWidget*>* out) {
+  if (GTK_IS_BUTTON(widget)) {
+    out->push_back(widget);
+    return;
+  }
+  if (GTK_IS_CONTAINER(widget)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* l = children; l != nullptr; l = l->next) {
+      CollectButtons(GTK_WIDGET(l->data), out);
+    }
+    g_list_free(children);
+  }
+}
+
+std::string ButtonLabel(GtkWidget* button) {
+  const gchar* label = gtk_button_get_label(GTK_BUTTON(button));
+  if (label == nullptr) return {};
+  if (gtk_button_get_use_stock(GTK_BUTTON(button))) {
+    GtkStockItem item;
+    if (gtk_stock_lookup(label, &item)) {
+      std::string text;
+      for (const char* p = item.label; *p != '\0'; ++p) {
+        if (*p != '_') text += *p;
+      }
+      return text;
+    }
+  }
+  return label;
+}
+
+}  // namespace
+
+DialogWatcher::DialogWatcher(std::vector<Answer> answers) : answers_(std::move(answers)) {
+  source_ = g_timeout_add(20, &DialogWatcher::Tick, this);
+}
+
+DialogWatcher::~DialogWatcher() {
+  if (source_ != 0) g_source_remove(source_);
+}
+
+gboolean DialogWatcher::Tick(gpointer self) {
+  static_cast<DialogWatcher*>(self)->Check();
+  return TRUE;
+}
+
+void DialogWatcher::Check() {
+  GList* toplevels = gtk_window_list_toplevels();
+  GtkWidget* dialog = nullptr;
+  for (GList* l = toplevels; l != nullptr; l = l->next) {
+    auto* w = GTK_WIDGET(l->data);
+    // Marked on the object: a later dialog may reuse a freed one's address.
+    if (GTK_IS_MESSAGE_DIALOG(w) && gtk_widget_get_mapped(w) &&
+        g_object_get_data(G_OBJECT(w), "test-answered") == nullptr) {
+      dialog = w;
+    }
+  }
+  g_list_free(toplevels);
+  if (dialog == nullptr) return;
+  // A message dialog re-wraps its text and grows after it is first mapped:
+  // answer on the tick after the one that found it, once events are in.
+  if (g_object_get_data(G_OBJECT(dialog), "test-found") == nullptr) {
+    g_object_set_data(G_OBJECT(dialog), "test-found", GINT_TO_POINTER(1));
+    return;
+  }
+  g_object_set_data(G_OBJECT(dialog), "test-answered", GINT_TO_POINTER(1));
+  Settle();
+
+  SeenDialog seen;
+  seen.title = gtk_window_get_title(GTK_WINDOW(dialog)) != nullptr
+                   ? gtk_window_get_title(GTK_WINDOW(dialog))
+                   : "";
+  gchar* text = nullptr;
+  g_object_get(dialog, "text", &text, "message-type", &seen.type, nullptr);
+  seen.text = text != nullptr ? text : "";
+  g_free(text);
+  seen.modal = gtk_window_get_modal(GTK_WINDOW(dialog)) != FALSE;
+  GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+  if (parent != nullptr && gtk_window_get_title(parent) != nullptr) {
+    seen.transient_for = gtk_window_get_title(parent);
+  }
+  std::vector<GtkWidget*> buttons;
+  CollectButtons(gtk_dialog_get_action_area(GTK_DIALOG(dialog)), &buttons);
+  // As the user sees them, left to right.
+  std::sort(buttons.begin(), buttons.end(), [](GtkWidget* a, GtkWidget* b) {
+    GtkAllocation aa;
+    GtkAllocation ba;
+    gtk_widget_get_allocation(a, &aa);
+    gtk_widget_get_allocation(b, &ba);
+    return aa.x < ba.x;
+  });
+  for (GtkWidget* b : buttons) {
+    seen.buttons.push_back(ButtonLabel(b));
+    if (gtk_widget_has_default(b)) seen.default_button = seen.buttons.back();
+  }
+  seen_.push_back(seen);
+  if (on_dialog_) on_dialog_(dialog);
+
+  Answer answer =
+      answers_.empty() ? Answer::ReturnKey : answers_[std::min(seen_.size(), answers_.size()) - 1];
+  switch (answer) {
+    case Answer::ReturnKey:
+      FocusWindow(dialog);
+      Key("Return");
+      break;
+    case Answer::ClickOk:
+      for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (seen.buttons[i] == "OK") Click(buttons[i]);
+      }
+      break;
+    case Answer::ClickAbort:
+      for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (seen.buttons[i] == "Abort") Click(buttons[i]);
+      }
+      break;
+    case Answer::CloseWindow: {
+      GdkEvent* event = gdk_event_new(GDK_DELETE);
+      event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));
+      event->any.send_event = TRUE;
+      gtk_main_do_event(event);
+      gdk_event_free(event);
+      break;
+    }
+  }
+}
+
+std::string WidgetText(GtkWidget* widget) {
+  if (GTK_IS_LABEL(widget)) return gtk_label_get_text(GTK_LABEL(widget));
+  if (GTK_IS_ENTRY(widget)) return gtk_entry_get_text(GTK_ENTRY(widget));
+  return {};
+}
+
+GdkRectangle WidgetRect(GtkWidget* widget) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(widget, &a);
+  return GdkRectangle{a.x, a.y, a.width, a.height};
+}
+
+unsigned PixelAt(GtkWidget* window, int x, int y) {
+  GdkWindow* w = gtk_widget_get_window(window);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, w, nullptr, x, y, 0, 0, 1, 1);
+  if (pixbuf == nullptr) return 0xFFFFFFFFU;
+  const guchar* p = gdk_pixbuf_get_pixels(pixbuf);
+  unsigned rgb = (unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | unsigned{p[2]};
+  g_object_unref(pixbuf);
+  return rgb;
+}
+
+}  // namespace testing_gui

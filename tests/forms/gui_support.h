@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// Driving real GTK+ 2 windows from inside the test process: key presses and
+// clicks go through the X server (XTest), dialogs are found among the
+// toolkit's top-level windows and answered while their modal loop runs.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_gui {
+
+// Runs the event loop until `done` holds or `limit_ms` pass; returns done().
+// The limit only keeps a broken test from hanging.
+bool RunUntil(const std::function<bool()>& done, int limit_ms = 5000);
+// Delivers everything that is pending now, after a round trip to the server.
+void Settle();
+
+// Gives the window the X input focus and waits until GTK sees it active.
+bool FocusWindow(GtkWidget* window);
+
+// Real key events through the X server. `text` is typed character by
+// character (ASCII); Key takes an X keysym name ("Tab", "Return",
+// "BackSpace", "ctrl+a", "ctrl+v", "shift+Tab").
+void Type(const std::string& text);
+void Key(const std::string& combo);
+// A real left click in the middle of the widget (or at x, y inside it).
+void Click(GtkWidget* widget);
+void ClickAt(GtkWidget* widget, int x, int y);
+
+// Places text on the clipboard, owned by this process.
+void SetClipboard(const std::string& text);
+
+// A message dialog as the user sees it.
+struct SeenDialog {
+  std::string title;
+  std::string text;
+  GtkMessageType type = GTK_MESSAGE_OTHER;
+  std::vector<std::string> buttons;  // labels, left to right
+  std::string default_button;
+  bool modal = false;
+  std::string transient_for;  // title of the window it stays above
+};
+
+enum class Answer {
+  ReturnKey,    // a real Return key press
+  ClickOk,      // a real click on the button labelled "OK"
+  ClickAbort,   // a real click on the button labelled "Abort"
+  CloseWindow,  // the window manager's close request (delete event)
+};
+
+// Watches for message dialogs while the code under test runs; each one that
+// appears is recorded and answered with the next answer (the last answer
+// repeats). Stops watching when destroyed.
+class DialogWatcher {
+ public:
+  explicit DialogWatcher(std::vector<Answer> answers);
+  ~DialogWatcher();
+  DialogWatcher(const DialogWatcher&) = delete;
+  DialogWatcher& operator=(const DialogWatcher&) = delete;
+
+  const std::vector<SeenDialog>& Seen() const { return seen_; }
+  // Runs while a dialog is open, before it is answered.
+  void SetOnDialog(std::function<void(GtkWidget* dialog)> hook) { on_dialog_ = std::move(hook); }
+
+ private:
+  static gboolean Tick(gpointer self);
+  void Check();
+
+  std::vector<Answer> answers_;
+  std::vector<SeenDialog> seen_;
+  std::function<void(GtkWidget*)> on_dialog_;
+  guint source_ = 0;
+};
+
+// The text of a label or entry widget.
+std::string WidgetText(GtkWidget* widget);
+// Position of a widget relative to its window's client area.
+GdkRectangle WidgetRect(GtkWidget* widget);
+
+// Colour of one pixel of a realised window, as 0xRRGGBB.
+unsigned PixelAt(GtkWidget* window, int x, int y);
+
+}  // namespace testing_gui
