@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -60,13 +61,22 @@ locale_t CLocale() {
   return c_locale;
 }
 
-// Value of the decimal `digits` (no leading or trailing zero, 1..255 of them)
-// times 10^exponent, rounded to extended and then to double.
-double ConvertMagnitude(std::string_view digits, std::int64_t exponent) {
+// The significant digits of a numeral: the integer run followed by the
+// fraction run, with the leading and trailing zeros of the whole taken off
+// (either run may then be empty, not both).
+struct Digits {
+  std::string_view integer;
+  std::string_view fraction;
+  std::size_t size() const { return integer.size() + fraction.size(); }
+};
+
+// Value of `digits` times 10^exponent, rounded to extended and then to double.
+double ConvertMagnitude(const Digits& digits, std::int64_t exponent) {
   if (digits.size() <= kFastMaxDigits && exponent >= -kFastMaxExponent &&
       exponent <= kFastMaxExponent) {
     std::uint64_t mantissa = 0;
-    for (char c : digits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    for (char c : digits.integer) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    for (char c : digits.fraction) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
     const long double m = static_cast<long double>(mantissa);  // exact
     const long double p =
         kExactPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
@@ -77,8 +87,9 @@ double ConvertMagnitude(std::string_view digits, std::int64_t exponent) {
   // only as a normalised "<digits>e<exponent>": no sign, blanks, decimal
   // point, hexadecimal or words, so neither its wider syntax nor the locale's
   // decimal separator can play a part.
-  std::array<char, kMaxNumberBytes + 16> buffer{};
-  std::size_t n = digits.copy(buffer.data(), digits.size());
+  std::array<char, kMaxNumberBytes + 16> buffer;
+  std::size_t n = digits.integer.copy(buffer.data(), digits.integer.size());
+  n += digits.fraction.copy(buffer.data() + n, digits.fraction.size());
   buffer[n++] = 'e';
   const auto [end, ec] =
       std::to_chars(buffer.data() + n, buffer.data() + buffer.size() - 1, exponent);
@@ -144,19 +155,25 @@ std::optional<double> ParseNumber(std::string_view text) {
   }
   if (i != s.size()) return std::nullopt;
 
-  // Significant digits: integer and fraction runs side by side, without the
-  // leading and trailing zeros; each trailing zero dropped raises the exponent.
-  std::array<char, kMaxNumberBytes> digits_buffer{};
-  std::size_t count = s.copy(digits_buffer.data(), int_end, 0);
-  count += s.copy(digits_buffer.data() + count, frac_end - frac_begin, frac_begin);
-  std::string_view digits(digits_buffer.data(), count);
-  exponent -= static_cast<std::int64_t>(frac_end - frac_begin);
-  const std::size_t lead = digits.find_first_not_of('0');
-  if (lead == std::string_view::npos) return negative ? -0.0 : 0.0;  // ".", "e5", "-.", "000"
-  digits.remove_prefix(lead);
-  const std::size_t tail = digits.find_last_not_of('0');
-  exponent += static_cast<std::int64_t>(digits.size() - tail - 1);
-  digits.remove_suffix(digits.size() - tail - 1);
+  // The value is (integer run, fraction run) as one integer times
+  // 10^(exponent - fraction length). Leading zeros do not change it; each
+  // trailing zero taken off raises the exponent by one.
+  Digits digits{s.substr(0, int_end), s.substr(frac_begin, frac_end - frac_begin)};
+  exponent -= static_cast<std::int64_t>(digits.fraction.size());
+  const auto strip_leading = [](std::string_view& run) {
+    run.remove_prefix(std::min(run.find_first_not_of('0'), run.size()));
+    return !run.empty();
+  };
+  const auto strip_trailing = [&exponent](std::string_view& run) {
+    const std::size_t keep = run.find_last_not_of('0') + 1;  // 0 when all zeros
+    exponent += static_cast<std::int64_t>(run.size() - keep);
+    run.remove_suffix(run.size() - keep);
+    return !run.empty();
+  };
+  if (!strip_leading(digits.integer) && !strip_leading(digits.fraction)) {
+    return negative ? -0.0 : 0.0;  // no digit but zeros: ".", "e5", "-.", "000"
+  }
+  if (!strip_trailing(digits.fraction)) strip_trailing(digits.integer);
 
   const double magnitude = ConvertMagnitude(digits, exponent);
   return negative ? -magnitude : magnitude;
