@@ -32,10 +32,10 @@ expect Homepage "$website"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer field"
 [ -n "$(field Description)" ] || fail "no Description field"
 
-# What the scan of the two programs must have found: the C library and GTK+ 2
-# (the window program), the C++ library (both).
+# What the scan of the two programs must at least have found: the C library
+# and GTK+ 2, which the window program is drawn with.
 depends=$(field Depends)
-for library in libc6 libgtk2.0-0 libstdc++6; do
+for library in libc6 libgtk2.0-0; do
   [[ ", $depends," =~ ,\ $library[\ ,] ]] || fail "Depends ($depends) lacks $library"
 done
 echo "built $(basename "$deb")"

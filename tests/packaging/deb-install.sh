@@ -28,16 +28,35 @@ if known; then
   skip "a chokecalc package is already known to dpkg on this machine; not touching it"
 fi
 
+# Runs dpkg, waiting while another program (apt, say) holds dpkg's lock.
+run_dpkg() {
+  local attempt log status
+  log=$(mktemp)
+  for attempt in $(seq 1 600); do
+    status=0
+    dpkg "$@" >"$log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ] && grep -q 'locked by another process' "$log"; then
+      [ "$attempt" -eq 1 ] && echo "dpkg is locked by another process; waiting for it"
+      sleep 1
+      continue
+    fi
+    break
+  done
+  cat "$log"
+  rm -f "$log"
+  return "$status"
+}
+
 cleanup() {
   if known; then
     echo "cleanup: purging chokecalc"
-    dpkg --purge chokecalc >/dev/null 2>&1 || true
+    run_dpkg --purge chokecalc >/dev/null 2>&1 || true
   fi
 }
 trap cleanup EXIT
 
 echo "== dpkg -i $(basename "$deb")"
-dpkg -i "$deb" || fail "dpkg -i failed (are the dependencies installed?)"
+run_dpkg -i "$deb" || fail "dpkg -i failed (are the dependencies installed?)"
 installed || fail "dpkg does not report chokecalc as installed"
 
 mapfile -t owned < <(dpkg -L chokecalc)
@@ -49,16 +68,24 @@ for path in /usr/bin/chokecalc /usr/bin/chokecalc-cli /usr/share/man/man1/chokec
   /usr/share/man/man1/chokecalc-cli.1.gz /usr/share/doc/chokecalc/copyright; do
   [[ " ${files[*]} " == *" $path "* ]] || fail "the package does not install $path"
 done
-id=$(app_id_in /)
-echo "installed ${#files[@]} files; desktop entry $id.desktop"
+entries=()
+for path in "${files[@]}"; do
+  [[ "$path" == /usr/share/applications/*.desktop ]] && entries+=("$path")
+done
+[ ${#entries[@]} -eq 1 ] || fail "the package installs ${#entries[@]} desktop entries, expected one"
+echo "installed ${#files[@]} files; desktop entry ${entries[0]}"
 
 echo "== /usr/bin/chokecalc-cli -d 4 10"
 output=$(/usr/bin/chokecalc-cli -d 4 10) || fail "chokecalc-cli ended with status $?"
 echo "$output"
 # 10 µH on a 4 mm former, the five MLT bodies and the ferrite rod.
-counts=$(grep -oE '[0-9]+' <<<"$output" | tr '\n' ' ')
-[[ " $counts" == *" 51 "*" 78 "*" 72 "*" 58 "*" 43 "*" 38 "*" 27 "* ]] \
-  || fail "the counts 51 78 72 58 43 38 27 are not in the output"
+mapfile -t numbers < <(grep -oE '[0-9]+' <<<"$output")
+next=0
+for wanted in 51 78 72 58 43 38 27; do
+  while [ "$next" -lt ${#numbers[@]} ] && [ "${numbers[$next]}" != "$wanted" ]; do next=$((next + 1)); done
+  [ "$next" -lt ${#numbers[@]} ] || fail "the counts 51 78 72 58 43 38 27 are not in the output, in this order"
+  next=$((next + 1))
+done
 
 echo "== /usr/bin/chokecalc under Xvfb"
 status=0
@@ -66,7 +93,7 @@ timeout 300 "$with_xvfb" --wm -- bash "$here/open-and-close.sh" /usr/bin/chokeca
 [ "$status" -eq 0 ] || fail "the window program did not open and close cleanly (status $status)"
 
 echo "== dpkg -r chokecalc"
-dpkg -r chokecalc || fail "dpkg -r failed"
+run_dpkg -r chokecalc || fail "dpkg -r failed"
 if installed; then fail "chokecalc is still installed after dpkg -r"; fi
 left=()
 for path in "${files[@]}"; do
@@ -74,6 +101,6 @@ for path in "${files[@]}"; do
 done
 [ ${#left[@]} -eq 0 ] || fail "files left behind after dpkg -r: ${left[*]}"
 [ ! -e /usr/share/doc/chokecalc ] || fail "/usr/share/doc/chokecalc is left behind"
-dpkg --purge chokecalc >/dev/null
+run_dpkg --purge chokecalc >/dev/null
 if known; then fail "dpkg still knows chokecalc after purging it"; fi
 echo "removed: none of the ${#files[@]} files is left"
