@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#include "app/startup.h"
+
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "calc/read_number.h"
+#include "forms/application.h"
+#include "forms/form.h"
+#include "i18n/catalogs.h"
+#include "ui/main_window.h"
+
+namespace app {
+namespace {
+
+// Before the application is initialised there is no dialog to show an
+// error in: it goes to standard output with its class and message.
+void ReportStartupError(forms::Application& application, const std::exception_ptr& error) {
+  if (application.Initialized()) {
+    try {
+      application.ShowException(error);  // either button ends the program
+    } catch (...) {
+    }
+    return;
+  }
+  std::printf("An unhandled exception occurred during start-up:\n%s: %s\n",
+              forms::ExceptionClassName(error).c_str(), forms::ExceptionMessage(error).c_str());
+}
+
+}  // namespace
+
+Steps ProgramSteps() {
+  return Steps{
+      .register_catalogs = [] { i18n::RegisterCatalogs(); },
+      .create_windows =
+          [](forms::Application& application) {
+            application.CreateForm(ui::fMain);
+            // The About dialog, created hidden right after the main window,
+            // comes here: application.CreateForm(ui::fAbout);
+          },
+  };
+}
+
+int Main(int argc, char** argv, const Steps& steps) {
+  // 1. Platform set-up: the C library's locale from the environment, the
+  //    application object, GTK+ 2 with the command line (it takes its own
+  //    options; without a display it ends the process here).
+  std::setlocale(LC_ALL, "");
+  int status = 0;
+  {
+    forms::Application application(argc, argv);
+    try {
+      // 2. The language catalogs, the last step of platform set-up.
+      if (steps.register_catalogs) steps.register_catalogs();
+      // 3. A window without a compiled-in layout is an error from now on.
+      forms::RequireDerivedFormResource = true;
+      // 4. Windows laid out for 96 pixels per inch follow the screen.
+      application.SetScaled(true);
+      // 5. Floating-point mode, screen resolution, application icon.
+      application.Initialize();
+      // Input error boxes of the number entry are the application's.
+      calc::SetMessageBox(
+          [&application](const std::string& text, const std::string& caption, int flags) {
+            return application.MessageBox(text, caption, flags);
+          });
+      // 6, 7. The windows, hidden.
+      if (steps.create_windows) steps.create_windows(application);
+      // 8. Show the main window and run the event loop until it closes.
+      application.Run();
+    } catch (...) {
+      ReportStartupError(application, std::current_exception());
+      status = kStartupFailureStatus;
+    }
+    calc::SetMessageBox(nullptr);
+    // Shutdown: the application destroys the windows, the last created
+    // first, and takes the toolkit layer down with it.
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The program's start-up and shutdown sequence.
+#pragma once
+
+#include <functional>
+
+namespace forms {
+class Application;
+}
+
+namespace app {
+
+// Exit status when an error escapes start-up.
+inline constexpr int kStartupFailureStatus = 217;
+
+// The steps of start-up that differ between the program and its tests.
+struct Steps {
+  // Registers the language catalogs (last step of platform set-up).
+  std::function<void()> register_catalogs;
+  // Creates the windows: fMain, which becomes the main window, then fAbout.
+  std::function<void(forms::Application&)> create_windows;
+};
+
+// The program's own steps: the catalogs and windows of chokecalc.
+Steps ProgramSteps();
+
+// Runs the whole program: platform set-up, program set-up, the event loop
+// and shutdown. Returns the exit status: 0 after a normal close, 217 when an
+// error escapes start-up (reported on standard output before the
+// application is initialised, by the error report dialog after).
+int Main(int argc, char** argv, const Steps& steps);
+
+}  // namespace app

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#include "ui/main_window.h"
+
+#include "calc/choke_formula.h"
+#include "calc/read_number.h"
+#include "i18n/catalogs.h"
+#include "i18n/translate.h"
+
+namespace ui {
+
+TfMain* fMain = nullptr;
+
+namespace {
+
+using forms::FieldEntry;
+using forms::MethodEntry;
+
+constexpr forms::FieldInfo kFields[] = {
+    FieldEntry<&TfMain::Label1>("Label1"),
+    FieldEntry<&TfMain::CustomPanel>("CustomPanel"),
+    FieldEntry<&TfMain::Label2>("Label2"),
+    FieldEntry<&TfMain::Label3>("Label3"),
+    FieldEntry<&TfMain::CustomResult>("CustomResult"),
+    FieldEntry<&TfMain::CustomD>("CustomD"),
+    FieldEntry<&TfMain::MLTPanel1>("MLTPanel1"),
+    FieldEntry<&TfMain::Label4>("Label4"),
+    FieldEntry<&TfMain::Label5>("Label5"),
+    FieldEntry<&TfMain::Label6>("Label6"),
+    FieldEntry<&TfMain::MLT0125Result>("MLT0125Result"),
+    FieldEntry<&TfMain::Label7>("Label7"),
+    FieldEntry<&TfMain::MLT025Result>("MLT025Result"),
+    FieldEntry<&TfMain::Label8>("Label8"),
+    FieldEntry<&TfMain::MLT05Result>("MLT05Result"),
+    FieldEntry<&TfMain::Label9>("Label9"),
+    FieldEntry<&TfMain::MLT1Result>("MLT1Result"),
+    FieldEntry<&TfMain::Label10>("Label10"),
+    FieldEntry<&TfMain::MLT2Result>("MLT2Result"),
+    FieldEntry<&TfMain::Label11>("Label11"),
+    FieldEntry<&TfMain::Label12>("Label12"),
+    FieldEntry<&TfMain::Label13>("Label13"),
+    FieldEntry<&TfMain::Label14>("Label14"),
+    FieldEntry<&TfMain::Label15>("Label15"),
+    FieldEntry<&TfMain::Panel1>("Panel1"),
+    FieldEntry<&TfMain::Label16>("Label16"),
+    FieldEntry<&TfMain::Label17>("Label17"),
+    FieldEntry<&TfMain::Ferrite28Result>("Ferrite28Result"),
+    FieldEntry<&TfMain::Label18>("Label18"),
+    FieldEntry<&TfMain::Image1>("Image1"),
+    FieldEntry<&TfMain::Image2>("Image2"),
+    FieldEntry<&TfMain::Image3>("Image3"),
+    FieldEntry<&TfMain::BitBtn1>("BitBtn1"),
+    FieldEntry<&TfMain::BitBtn2>("BitBtn2"),
+    FieldEntry<&TfMain::Button1>("Button1"),
+    FieldEntry<&TfMain::Button2>("Button2"),
+    FieldEntry<&TfMain::LDest>("LDest"),
+};
+
+constexpr forms::MethodInfo kMethods[] = {
+    MethodEntry<TfMain, &TfMain::LDestChange>("LDestChange"),
+    MethodEntry<TfMain, &TfMain::CustomDChange>("CustomDChange"),
+    MethodEntry<TfMain, &TfMain::BitBtn1Click>("BitBtn1Click"),
+    MethodEntry<TfMain, &TfMain::BitBtn2Click>("BitBtn2Click"),
+    MethodEntry<TfMain, &TfMain::Button1Click>("Button1Click"),
+    MethodEntry<TfMain, &TfMain::Button2Click>("Button2Click"),
+};
+
+// Body diameters of the five MLT resistor sizes, mm; they match the labels
+// Label11 to Label15 but are not read from them.
+constexpr double kMlt0125 = 1.7;
+constexpr double kMlt025 = 2;
+constexpr double kMlt05 = 3;
+constexpr double kMlt1 = 5.5;
+constexpr double kMlt2 = 7.2;
+
+}  // namespace
+
+const forms::ClassInfo TfMain::class_info{.class_name = "TfMain",
+                                          .parent = &forms::Form::class_info,
+                                          .fields = kFields,
+                                          .methods = kMethods};
+const forms::ClassInfo& TfMain::GetClassInfo() const noexcept {
+  return class_info;
+}
+
+void Calculate() {
+  TfMain& w = *fMain;
+  // Both entries are read, and each shows its own error box, before any
+  // label changes: the inductance first.
+  double L = calc::ReadNumber(w.LDest->Text());
+  double d = calc::ReadNumber(w.CustomD->Text());
+  w.CustomResult->SetCaption(calc::CalcTurns(L, d));
+  w.MLT0125Result->SetCaption(calc::CalcTurns(L, kMlt0125));
+  w.MLT025Result->SetCaption(calc::CalcTurns(L, kMlt025));
+  w.MLT05Result->SetCaption(calc::CalcTurns(L, kMlt05));
+  w.MLT1Result->SetCaption(calc::CalcTurns(L, kMlt1));
+  w.MLT2Result->SetCaption(calc::CalcTurns(L, kMlt2));
+  w.Ferrite28Result->SetCaption(calc::CalcFerriteTurns(L));
+}
+
+void TfMain::LDestChange(forms::Component*) {
+  Calculate();
+}
+
+void TfMain::CustomDChange(forms::Component*) {
+  Calculate();
+}
+
+void TfMain::BitBtn1Click(forms::Component*) {
+  Close();
+}
+
+void TfMain::BitBtn2Click(forms::Component*) {
+  // Shows the About dialog modally; it arrives with the About dialog itself.
+}
+
+void TfMain::Button1Click(forms::Component*) {
+  i18n::TranslateFromResource(i18n::kEnglishCatalog);
+}
+
+void TfMain::Button2Click(forms::Component*) {
+  i18n::TranslateFromResource(i18n::kRussianCatalog);
+}
+
+}  // namespace ui
