@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// A deterministic, seeded set of entry texts that probe the number syntax:
+// rounding boundaries of the double and extended formats written out as
+// exact decimals, their near neighbours, huge and tiny exponents, the length
+// bound and random syntax garbage.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+struct NumberCase {
+  std::string text;
+  const char* family;  // which part of the generator made it
+};
+
+std::vector<NumberCase> GenerateNumberCases(std::uint64_t seed);
+
+}  // namespace fuzz
