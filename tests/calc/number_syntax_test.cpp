@@ -7,6 +7,8 @@
 
 #include <clocale>
 #include <limits>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,54 @@ TEST(NumberSyntax, RoundsToExtendedFirstThenToDouble) {
     EXPECT_FALSE(SameDouble(c.twice, c.direct));
   }
   freelocale(c_locale);
+}
+
+// The quick path for short numerals (one extended multiplication or
+// division) against the C library's extended conversion of the same value.
+TEST(NumberSyntax, ShortNumeralsAgreeWithTheCLibrarysExtendedConversion) {
+  const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  ASSERT_NE(c_locale, static_cast<locale_t>(nullptr));
+  std::mt19937_64 random(20261214);
+  int mismatches = 0;
+  for (int n = 0; n < 50000 && mismatches < 10; ++n) {
+    const int digit_count = 1 + static_cast<int>(random() % 19);
+    std::string digits;
+    for (int i = 0; i < digit_count; ++i) digits += static_cast<char>('0' + random() % 10);
+    const auto point = static_cast<std::size_t>(random() % (digits.size() + 1));
+    const int exponent = static_cast<int>(random() % 61) - 30;
+    const std::string text =
+        digits.substr(0, point) + "." + digits.substr(point) + "e" + std::to_string(exponent);
+    const double expected = static_cast<double>(strtold_l(text.c_str(), nullptr, c_locale));
+    const std::optional<double> value = ParseNumber(text);
+    if (!value || !SameDouble(*value, expected)) {
+      ++mismatches;
+      ADD_FAILURE() << text << ": " << Hex(value.value_or(-1)) << " instead of " << Hex(expected);
+    }
+  }
+  freelocale(c_locale);
+}
+
+// What is accepted, against the syntax written as a regular expression.
+TEST(NumberSyntax, AcceptsExactlyWhatTheGrammarDescribes) {
+  const std::regex grammar(
+      "[\\x01- ]*[+-]?(inf|nan|[0-9]*(\\.[0-9]*)?([eE][+-]?[0-9]*)?)[\\x01- ]*",
+      std::regex::icase | std::regex::optimize);
+  const std::string alphabet = "0123456789.eE+-, \tinfaNIx\x7f";
+  std::mt19937 random(42);
+  for (int n = 0; n < 30000; ++n) {
+    std::string text;
+    const std::size_t length = random() % 9;
+    for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    const std::string stripped = [&] {
+      const std::size_t first = text.find_first_not_of(" \t");
+      return first == std::string::npos
+                 ? std::string()
+                 : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    }();
+    const bool expected = std::regex_match(text, grammar) && !stripped.empty() && stripped != "+" &&
+                          stripped != "-" && stripped.back() != 'e' && stripped.back() != 'E';
+    EXPECT_EQ(ParseNumber(text).has_value(), expected) << Visible(text);
+  }
 }
 
 TEST(NumberSyntax, NoLocaleChangesTheResult) {
