@@ -113,6 +113,9 @@ void Application::Initialize() {
   // on this.
   fedisableexcept(FE_ALL_EXCEPT);
 
+  // GTK+ 2 hands the desktop's resolution (Xft.dpi) to the screen only when
+  // its settings object is first created, which no widget has done yet.
+  gtk_settings_get_default();
   double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
   screen_ppi_ = resolution > 0 ? static_cast<int>(std::nearbyint(resolution)) : 96;
 

@@ -21,6 +21,8 @@ inline constexpr int mrAbort = 3;
 // error (EResNotFound) instead of giving an empty window.
 inline bool RequireDerivedFormResource = false;
 
+// Xlib defines None (and Button1...) as macros: window code must not
+// include X11 headers before these.
 enum class BorderStyle { None, Single, Sizeable, Dialog };
 enum class Position { Designed, Default, ScreenCenter, MainFormCenter };
 

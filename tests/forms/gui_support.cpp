@@ -300,6 +300,10 @@ GdkRectangle WidgetRect(GtkWidget* widget) {
   return GdkRectangle{a.x, a.y, a.width, a.height};
 }
 
+unsigned long WindowXid(GtkWidget* widget) {
+  return GDK_WINDOW_XID(gtk_widget_get_window(widget));
+}
+
 unsigned PixelAt(GtkWidget* window, int x, int y) {
   GdkWindow* w = gtk_widget_get_window(window);
   GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, w, nullptr, x, y, 0, 0, 1, 1);

@@ -80,6 +80,9 @@ std::string WidgetText(GtkWidget* widget);
 // Position of a widget relative to its window's client area.
 GdkRectangle WidgetRect(GtkWidget* widget);
 
+// The X window id of a realised widget's window.
+unsigned long WindowXid(GtkWidget* widget);
+
 // Colour of one pixel of a realised window, as 0xRRGGBB.
 unsigned PixelAt(GtkWidget* window, int x, int y);
 
