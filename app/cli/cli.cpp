@@ -4,10 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <utility>
 
 #include "calc/read_number.h"
+#include "i18n/catalogs.h"
+#include "i18n/translate.h"
 
 namespace cli {
 namespace {
@@ -194,6 +197,19 @@ std::variant<Options, UsageError> ParseArguments(std::span<const std::string_vie
       options.diameter = args[++i];
     } else if (arg.starts_with("--diameter=")) {
       options.diameter = arg.substr(std::string_view("--diameter=").size());
+    } else if (arg == "--lang" || arg.starts_with("--lang=")) {
+      std::string_view language;
+      if (arg != "--lang") {
+        language = arg.substr(std::string_view("--lang=").size());
+      } else if (i + 1 == args.size()) {
+        return UsageError{"option --lang needs a value"};
+      } else {
+        language = args[++i];
+      }
+      if (language != "ru" && language != "en") {
+        return UsageError{"unknown language " + Quoted(language) + " (use ru or en)"};
+      }
+      options.language = language;
     } else if (arg.starts_with("-d")) {
       options.diameter = arg.substr(2);
     } else {
@@ -263,8 +279,22 @@ std::string FormatJson(const Report& report) {
   return out;
 }
 
+std::string_view LanguageOfLocale(std::string_view locale) {
+  const std::size_t end = locale.find_first_of("_.@");
+  return locale.substr(0, end) == "ru" ? "ru" : "en";
+}
+
+std::string_view DefaultLanguage() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return LanguageOfLocale(value);
+  }
+  return LanguageOfLocale({});
+}
+
 std::string UsageLine() {
-  return "usage: " + std::string(kProgramName) + " [-d DIAMETER] [--json] [--] L [L ...]";
+  return "usage: " + std::string(kProgramName) +
+         " [-d DIAMETER] [--lang ru|en] [--json] [--] L [L ...]";
 }
 
 std::string HelpText() {
@@ -279,6 +309,9 @@ ferrite rod, in that order. The counts are approximations:
 
 Options:
   -d, --diameter DIAMETER  own former diameter in mm (default 4)
+      --lang ru|en         language of the table and of the messages (default:
+                           Russian when the locale's language is Russian,
+                           English otherwise)
       --json               print JSON instead of a table
   -h, --help               print this help and exit
   --                       end of options, so that an L may begin with "-"
@@ -304,6 +337,16 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
   if (options.help) {
     out << HelpText();
   } else {
+    // The same catalogs and the same switch as the window's EN and RU buttons.
+    static const bool catalogs_registered = (i18n::RegisterCatalogs(), true);
+    (void)catalogs_registered;
+    const WindowWords words;
+    const std::string_view language =
+        options.language.empty() ? DefaultLanguage() : std::string_view(options.language);
+    if (!i18n::TranslateFromResource("project1." + std::string(language))) {
+      err << kProgramName << ": cannot switch to the language " << Quoted(language) << '\n';
+      return kExitRejectedNumber;
+    }
     Report report;
     {
       StderrMessageBox boxes(err);
@@ -320,7 +363,7 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     bool all_accepted = report.diameter.accepted;
     for (const Row& row : report.rows) all_accepted = all_accepted && row.inductance.accepted;
     if (!all_accepted) status = kExitRejectedNumber;
-    out << (options.json ? FormatJson(report) : FormatTable(report, EnglishTableWords()));
+    out << (options.json ? FormatJson(report) : FormatTable(report, words.Table()));
   }
   out.flush();
   if (!out) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // chokecalc-cli: the turn counts of the main window at a terminal.
-//   chokecalc-cli [-d DIAMETER] [--json] [--] L [L ...]
+//   chokecalc-cli [-d DIAMETER] [--lang ru|en] [--json] [--] L [L ...]
 // Argument parsing and formatting are plain functions so that tests can call
 // them without starting the program.
 #pragma once
@@ -28,6 +28,7 @@ struct Options {
   std::string diameter = "4";  // own former diameter as typed, mm
   bool json = false;
   bool help = false;
+  std::string language;                  // "ru" or "en"; empty: from the locale (DefaultLanguage)
   std::vector<std::string> inductances;  // as typed, microhenries
 };
 
@@ -68,11 +69,20 @@ std::string FormatTable(const Report& report, const TableWords& words);
 // texts the window shows.
 std::string FormatJson(const Report& report);
 
+// "ru" when the language of a locale name such as "ru_RU.UTF-8" is Russian,
+// "en" for any other (or no) locale.
+std::string_view LanguageOfLocale(std::string_view locale);
+// The language of the messages locale from the environment (LC_ALL, then
+// LC_MESSAGES, then LANG; the first that is set and not empty).
+std::string_view DefaultLanguage();
+
 std::string UsageLine();
 std::string HelpText();
 
-// The whole program: reads the numbers (messages of rejected ones go to
-// `err`), prints the table or JSON to `out`, and returns the exit status.
+// The whole program: switches the message texts and the table's words to the
+// chosen language through the program's catalogs, reads the numbers
+// (messages of rejected ones go to `err`), prints the table or JSON to `out`,
+// and returns the exit status.
 int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

@@ -110,7 +110,8 @@ const std::string kNumAllowed =
 const std::string kPositiveNumAllowed =
     "\u0414\u043e\u043f\u0443\u0441\u0442\u0438\u043c\u044b \u043b\u0438\u0448\u044c "
     "\u043f\u043e\u0437\u0438\u0442\u044b\u0432\u043d\u044b\u0435 \u0447\u0438\u0441\u043b\u0430!";
-const std::string kUsage = "usage: chokecalc-cli [-d DIAMETER] [--json] [--] L [L ...]\n";
+const std::string kUsage =
+    "usage: chokecalc-cli [-d DIAMETER] [--lang ru|en] [--json] [--] L [L ...]\n";
 
 TEST(CliProcess, TheWindowsExampleInWindowOrder) {
   const Result result = RunCli({"-d", "4", "10"});
@@ -131,7 +132,7 @@ TEST(CliProcess, DefaultDiameterAndSeveralInductances) {
 }
 
 TEST(CliProcess, RejectedNumbersGoToStandardErrorAndCountAsZero) {
-  const Result result = RunCli({"-d", "-4", "--", "10", "1,5"});
+  const Result result = RunCli({"--lang", "ru", "-d", "-4", "--", "10", "1,5"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "chokecalc-cli: d \"-4\": " + kInputError + ": " + kPositiveNumAllowed +
                             "\nchokecalc-cli: L \"1,5\": " + kInputError + ": " + kNumAllowed +
@@ -143,7 +144,7 @@ TEST(CliProcess, RejectedNumbersGoToStandardErrorAndCountAsZero) {
 }
 
 TEST(CliProcess, DoubleDashLetsANegativeNumberThrough) {
-  const Result dashed = RunCli({"--", "-5"});
+  const Result dashed = RunCli({"--lang", "ru", "--", "-5"});
   EXPECT_EQ(dashed.status, 1);
   EXPECT_EQ(dashed.err,
             "chokecalc-cli: L \"-5\": " + kInputError + ": " + kPositiveNumAllowed + "\n");
@@ -192,12 +193,12 @@ TEST(CliProcess, Json) {
 // The program takes its locale from the environment, like the window; the
 // numbers must not follow it.
 TEST(CliProcess, LocaleDoesNotChangeTheNumbers) {
-  const Result reference = RunCli({"-d", "5.5", "1.5e3", "8609e26", "INF"}, "C");
+  const Result reference = RunCli({"--lang", "en", "-d", "5.5", "1.5e3", "8609e26", "INF"}, "C");
   EXPECT_EQ(reference.status, 0);
   EXPECT_EQ(Words(reference.out, 1),
             (std::vector<std::string>{"1.5e3", "528", "951", "876", "716", "528", "462", "329"}));
   for (const char* locale : {"ru_RU.UTF-8", "tr_TR.UTF-8"}) {
-    const Result result = RunCli({"-d", "5.5", "1.5e3", "8609e26", "INF"}, locale);
+    const Result result = RunCli({"--lang", "en", "-d", "5.5", "1.5e3", "8609e26", "INF"}, locale);
     EXPECT_EQ(result.status, 0) << locale;
     EXPECT_EQ(result.err, "") << locale;
     EXPECT_EQ(result.out, reference.out) << locale;

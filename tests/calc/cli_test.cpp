@@ -160,22 +160,12 @@ RunResult RunInProcess(std::vector<std::string_view> args) {
 }
 
 TEST(CliRun, RejectedNumbersAreReportedAndCountAsZero) {
-  const RunResult result = RunInProcess({"-d", "x", "--", "10", "-1", "1,5"});
+  const RunResult result = RunInProcess({"--lang", "en", "-d", "x", "--", "10", "-1", "1,5"});
   EXPECT_EQ(result.status, kExitRejectedNumber);
   EXPECT_EQ(result.err,
-            "chokecalc-cli: d \"x\": \u041e\u0448\u0438\u0431\u043a\u0430 "
-            "\u0432\u0432\u043e\u0434\u0430: "
-            "\u0414\u043e\u043f\u0443\u0441\u0442\u0438\u043c\u044b \u043b\u0438\u0448\u044c "
-            "\u0447\u0438\u0441\u043b\u0430!\n"
-            "chokecalc-cli: L \"-1\": \u041e\u0448\u0438\u0431\u043a\u0430 "
-            "\u0432\u0432\u043e\u0434\u0430: "
-            "\u0414\u043e\u043f\u0443\u0441\u0442\u0438\u043c\u044b \u043b\u0438\u0448\u044c "
-            "\u043f\u043e\u0437\u0438\u0442\u044b\u0432\u043d\u044b\u0435 "
-            "\u0447\u0438\u0441\u043b\u0430!\n"
-            "chokecalc-cli: L \"1,5\": \u041e\u0448\u0438\u0431\u043a\u0430 "
-            "\u0432\u0432\u043e\u0434\u0430: "
-            "\u0414\u043e\u043f\u0443\u0441\u0442\u0438\u043c\u044b \u043b\u0438\u0448\u044c "
-            "\u0447\u0438\u0441\u043b\u0430!\n");
+            "chokecalc-cli: d \"x\": Input error: Only numbers are allowed!\n"
+            "chokecalc-cli: L \"-1\": Input error: Only positive numbers are allowed!\n"
+            "chokecalc-cli: L \"1,5\": Input error: Only numbers are allowed!\n");
   // A rejected diameter counts as 0: "0" on the own former, the rest as usual.
   EXPECT_EQ(result.out,
             "L, \u03bcH  d = x mm  MLT-0.125  MLT-0.25  MLT-0.5  MLT-1  MLT-2  ferrite\n"
