@@ -10,6 +10,7 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "i18n/catalogs.h"
+#include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
 namespace app {
@@ -37,8 +38,8 @@ Steps ProgramSteps() {
       .create_windows =
           [](forms::Application& application) {
             application.CreateForm(ui::fMain);
-            // The About dialog, created hidden right after the main window,
-            // comes here: application.CreateForm(ui::fAbout);
+            // The About dialog, created hidden right after the main window.
+            application.CreateForm(ui::fAbout);
           },
   };
 }
