@@ -5,6 +5,7 @@
 #include "calc/read_number.h"
 #include "i18n/catalogs.h"
 #include "i18n/translate.h"
+#include "ui/about_dialog.h"
 
 namespace ui {
 
@@ -110,7 +111,9 @@ void TfMain::BitBtn1Click(forms::Component*) {
 }
 
 void TfMain::BitBtn2Click(forms::Component*) {
-  // Shows the About dialog modally; it arrives with the About dialog itself.
+  // The dialog centres itself over this window; how it was closed does not
+  // matter here.
+  fAbout->ShowModal();
 }
 
 void TfMain::Button1Click(forms::Component*) {
