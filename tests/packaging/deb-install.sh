@@ -89,7 +89,8 @@ done
 
 echo "== /usr/bin/chokecalc under Xvfb"
 status=0
-timeout 300 "$with_xvfb" --wm -- bash "$here/open-and-close.sh" /usr/bin/chokecalc || status=$?
+wm_class=$(sed -n 's/^StartupWMClass=//p' "${entries[0]}")
+timeout 300 "$with_xvfb" --wm -- bash "$here/open-and-close.sh" /usr/bin/chokecalc "$wm_class" || status=$?
 [ "$status" -eq 0 ] || fail "the window program did not open and close cleanly (status $status)"
 
 echo "== dpkg -r chokecalc"

@@ -2,11 +2,14 @@
 # SPDX-License-Identifier: MIT
 # Starts a window program, waits until its window is mapped, closes it the way
 # the title bar's close button does (WM_DELETE_WINDOW through the window
-# manager) and passes on the program's exit status. Runs inside tests/with-xvfb
+# manager) and passes on the program's exit status. With WM_CLASS given, the
+# window's class (the second WM_CLASS string, which desktops match against a
+# desktop entry's StartupWMClass) must be that. Runs inside tests/with-xvfb
 # --wm.
-#   open-and-close.sh PROGRAM
+#   open-and-close.sh PROGRAM [WM_CLASS]
 set -euo pipefail
 program=$1
+wanted_class=${2:-}
 
 "$program" &
 pid=$!
@@ -32,6 +35,13 @@ xwininfo -id "$window" | grep -q 'Map State: IsViewable' || {
   exit 1
 }
 echo "window $window mapped: $(xprop -id "$window" WM_CLASS _NET_WM_NAME | tr '\n' ' ')"
+if [ -n "$wanted_class" ]; then
+  class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+  if [ "$class" != "$wanted_class" ]; then
+    echo "the window's class is '$class', the desktop entry expects '$wanted_class'" >&2
+    exit 1
+  fi
+fi
 wmctrl -i -c "$window"
 set +e
 wait "$pid"
