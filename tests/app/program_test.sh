@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real program, out of process. Run under tests/with-xvfb (--wm where a
+# window manager is needed).
+#
+#   program_test.sh wm-close CHOKECALC    closed by the window manager: status 0
+#   program_test.sh red-cross CHOKECALC   closed by its red-cross button: status 0
+#   program_test.sh no-display CHOKECALC  without a display: no window, status != 0
+#   program_test.sh startup-failure PROBE errors escaping start-up: status 217
+set -uo pipefail
+
+scenario=$1
+program=$2
+title='Расчет простых самодельных дросселей'
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts the program and waits for its main window; sets pid and wid.
+start() {
+  "$program" &
+  pid=$!
+  wid=""
+  for _ in $(seq 1 250); do
+    wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "program ended before showing its window"
+    sleep 0.02
+  done
+  [ -n "$wid" ] || fail "no window titled '$title'"
+}
+
+# Waits for the program to end; prints its exit status.
+finish() {
+  for _ in $(seq 1 250); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "program still running"
+  fi
+  wait "$pid"
+}
+
+case "$scenario" in
+  wm-close)
+    start
+    [ "$(xprop -id "$wid" _NET_WM_NAME | cut -d'"' -f2)" = "$title" ] || fail "title"
+    xprop -id "$wid" _NET_WM_ICON | grep -qF 'Icon (64 x 64)' || fail "no 64 x 64 window icon"
+    # The title bar's close control: WM_DELETE_WINDOW through the window manager.
+    wmctrl -i -c "$wid"
+    finish; status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status after closing, expected 0"
+    ;;
+  red-cross)
+    start
+    geometry=$(xwininfo -id "$wid")
+    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+    # BitBtn1: left 533, top 8, 35 x 30 at 96 dpi.
+    xdotool mousemove $((x + 550)) $((y + 23)) click 1
+    finish; status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status after the red cross, expected 0"
+    ;;
+  no-display)
+    out=$(env -u DISPLAY "$program" 2>&1); status=$?
+    [ "$status" -ne 0 ] || fail "status 0 without a display"
+    grep -q "cannot open display" <<<"$out" || fail "no toolkit message: $out"
+    out=$(DISPLAY=:399 "$program" 2>&1); status=$?
+    [ "$status" -ne 0 ] || fail "status 0 with a display that does not exist"
+    ;;
+  startup-failure)
+    out=$("$program" before-init 2>/dev/null); status=$?
+    [ "$status" -eq 217 ] || fail "before initialisation: status $status, expected 217"
+    grep -q "^EResNotFound: No catalog here\$" <<<"$out" || fail "no class and message: $out"
+    expected="dialog title=startup_probe buttons=2 text=Form resource TfMissing not found."
+    for answer in ok abort; do
+      err=$("$program" "after-init-$answer" 2>&1 >/dev/null); status=$?
+      [ "$status" -eq 217 ] || fail "after initialisation ($answer): status $status, expected 217"
+      grep -qF "$expected" <<<"$err" || fail "report dialog ($answer): $err"
+      [ "$(grep -c '^dialog ' <<<"$err")" -eq 1 ] || fail "not exactly one report: $err"
+    done
+    ;;
+  *)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+echo "PASS: $scenario"
