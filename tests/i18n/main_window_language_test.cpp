@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+// The EN and RU buttons on the real main window under Xvfb: real clicks,
+// error boxes found and answered, texts read back from the widgets.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calc/message_texts.h"
+#include "calc/read_number.h"
+#include "forms/application.h"
+#include "forms/component.h"
+#include "forms/exception.h"
+#include "forms/form.h"
+#include "i18n/catalogs.h"
+#include "i18n/translate.h"
+#include "tests/forms/gui_support.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using testing_gui::Answer;
+using testing_gui::DialogWatcher;
+using ui::fMain;
+
+// Every translatable text of a window and of what it owns, by window text
+// key, together with what the toolkit shows for each control.
+using Texts = std::map<std::string, std::string>;
+
+Texts TranslatableTexts(forms::Component& window) {
+  Texts texts;
+  const auto collect = [&texts](forms::Component& component, const std::string& path) {
+    forms::ForEachProperty(component.GetClassInfo(), [&](const forms::PropertyInfo& property) {
+      if (property.kind == forms::PropertyKind::TranslateString && property.get_text != nullptr) {
+        texts[path + "." + std::string(property.name)] = property.get_text(component);
+      }
+    });
+  };
+  const std::string path(window.ClassName());
+  collect(window, path);
+  for (forms::Component* component : window.OwnedComponents()) {
+    collect(*component, path + "." + component->Name());
+    if (auto* control = dynamic_cast<forms::Control*>(component);
+        control != nullptr && control->Widget() != nullptr &&
+        (GTK_IS_LABEL(control->Widget()) || GTK_IS_ENTRY(control->Widget()))) {
+      texts[path + "." + component->Name() + " (shown)"] =
+          testing_gui::WidgetText(control->Widget());
+    }
+  }
+  texts["title (shown)"] = gtk_window_get_title(GTK_WINDOW(fMain->Widget()));
+  return texts;
+}
+
+// Leaves a picture of the window in the build tree's screenshots folder.
+void SaveScreenshot(GtkWidget* window, const std::string& name) {
+  ASSERT_TRUE(testing_gui::FocusWindow(window));
+  testing_gui::RunUntil([] { return false; }, 300);
+  g_mkdir_with_parents(CHOKECALC_SCREENSHOT_DIR, 0755);
+  const std::string file = std::string(CHOKECALC_SCREENSHOT_DIR) + "/" + name;
+  const std::string command =
+      "import -window " + std::to_string(testing_gui::WindowXid(window)) + " '" + file + "'";
+  gint status = -1;
+  ASSERT_TRUE(g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr));
+  EXPECT_EQ(status, 0) << command;
+}
+
+// What the English catalog gives the main window.
+const std::map<std::string, std::string> kEnglish = {
+    {"TfMain.Caption", "Simple DIY coil inductors calculation program"},
+    {"TfMain.Label1.Caption", "Enter the required inductance, μH"},
+    {"TfMain.Label2.Caption", "Own value of the frame diameter, mm"},
+    {"TfMain.Label3.Caption", "Turns number"},
+    {"TfMain.Label4.Caption", "Turns number"},
+    {"TfMain.Label5.Caption", "On the base of MLT resistor"},
+    {"TfMain.Label6.Caption", "MLT-0.125"},
+    {"TfMain.Label7.Caption", "MLT-0.25"},
+    {"TfMain.Label8.Caption", "MLT-0.5"},
+    {"TfMain.Label9.Caption", "MLT-1"},
+    {"TfMain.Label10.Caption", "MLT-2"},
+    {"TfMain.Label11.Caption", "(d = 1.7 mm)"},
+    {"TfMain.Label12.Caption", "(d = 2 mm)"},
+    {"TfMain.Label13.Caption", "(d = 3 mm)"},
+    {"TfMain.Label14.Caption", "(d = 5.5 mm)"},
+    {"TfMain.Label15.Caption", "(d = 7.2 mm)"},
+    {"TfMain.Label16.Caption", "On ferrite"},
+    {"TfMain.Label17.Caption", "Turns number"},
+    {"TfMain.Label18.Caption", "(d = 2.8 mm)"},
+};
+
+class MainWindowLanguage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static bool registered = false;
+    if (!registered) i18n::RegisterCatalogs();
+    registered = true;
+  }
+  void SetUp() override {
+    calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
+      return forms::App().MessageBox(text, caption, flags);
+    });
+    forms::App().CreateForm(fMain);
+    ASSERT_NE(fMain, nullptr);
+    fMain->Show();
+    ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+    // Count the entries' change events, keeping what they do.
+    fMain->LDest->SetOnChange([this](forms::Component* sender) {
+      ++changes_;
+      fMain->LDestChange(sender);
+    });
+    fMain->CustomD->SetOnChange([this](forms::Component* sender) {
+      ++changes_;
+      fMain->CustomDChange(sender);
+    });
+  }
+  void TearDown() override {
+    i18n::testing::SetBeforeMessageTextReset({});
+    delete fMain;
+    fMain = nullptr;
+    calc::SetMessageBox(nullptr);
+    for (forms::MessageText* text : forms::MessageTexts()) text->SetCurrent(text->Default());
+  }
+
+  static void ClickEn() { testing_gui::Click(fMain->Button1->Widget()); }
+  static void ClickRu() { testing_gui::Click(fMain->Button2->Widget()); }
+
+  static std::vector<std::string> Results() {
+    return {fMain->CustomResult->Caption(),   fMain->MLT0125Result->Caption(),
+            fMain->MLT025Result->Caption(),   fMain->MLT05Result->Caption(),
+            fMain->MLT1Result->Caption(),     fMain->MLT2Result->Caption(),
+            fMain->Ferrite28Result->Caption()};
+  }
+  static std::vector<std::string> MessageTexts() {
+    return {calc::msginputerror, calc::msgnumallowed, calc::msgpositivenumallowed};
+  }
+
+  int changes_ = 0;
+};
+
+TEST_F(MainWindowLanguage, EnglishThenRussianRestoresEveryText) {
+  const Texts russian = TranslatableTexts(*fMain);
+  const std::vector<std::string> russian_messages = MessageTexts();
+  DialogWatcher watcher({Answer::ReturnKey});
+
+  ClickEn();
+  const Texts english = TranslatableTexts(*fMain);
+  for (const auto& [key, text] : kEnglish) {
+    ASSERT_TRUE(english.contains(key)) << key;
+    EXPECT_EQ(english.at(key), text) << key;
+    if (key != "TfMain.Caption") {
+      const std::string shown = key.substr(0, key.rfind('.')) + " (shown)";
+      EXPECT_EQ(english.at(shown), text) << shown;
+    }
+  }
+  EXPECT_EQ(english.at("title (shown)"), "Simple DIY coil inductors calculation program");
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Input error", "Only numbers are allowed!",
+                                                      "Only positive numbers are allowed!"}));
+  // Everything the catalog leaves alone is as it was.
+  std::size_t unchanged = 0;
+  for (const auto& [key, text] : russian) {
+    if (kEnglish.contains(key) || key.starts_with("TfMain.Label") || key == "title (shown)") {
+      continue;
+    }
+    EXPECT_EQ(english.at(key), text) << key;
+    ++unchanged;
+  }
+  EXPECT_GT(unchanged, 10u);  // buttons, entries, results, hints
+
+  SaveScreenshot(fMain->Widget(), "main_window_en.png");
+
+  ClickEn();
+  EXPECT_EQ(TranslatableTexts(*fMain), english);  // twice is once
+
+  ClickRu();
+  EXPECT_EQ(TranslatableTexts(*fMain), russian);
+  EXPECT_EQ(MessageTexts(), russian_messages);
+  EXPECT_TRUE(watcher.Seen().empty());
+  EXPECT_EQ(changes_, 0);
+}
+
+TEST_F(MainWindowLanguage, EntriesCountsAndButtonCaptionsSurviveEvenWithBadText) {
+  testing_gui::Click(fMain->LDest->Widget());
+  testing_gui::Type("10");
+  testing_gui::Click(fMain->CustomD->Widget());
+  {
+    DialogWatcher bad({Answer::ReturnKey});
+    testing_gui::Type("q");  // a bad diameter: one box now
+    ASSERT_EQ(bad.Seen().size(), 1u);
+  }
+  const std::vector<std::string> counts = Results();
+  EXPECT_EQ(counts, (std::vector<std::string>{"0", "78", "72", "58", "43", "38", "27"}));
+  EXPECT_GE(changes_, 3);  // the counter sees the user's changes
+  changes_ = 0;
+
+  DialogWatcher watcher({Answer::ReturnKey});
+  for (int round = 0; round < 2; ++round) {
+    ClickEn();
+    EXPECT_EQ(Results(), counts);
+    EXPECT_EQ(fMain->LDest->Text(), "10");
+    EXPECT_EQ(fMain->CustomD->Text(), "q");
+    EXPECT_EQ(fMain->Button1->Caption(), "EN");
+    EXPECT_EQ(fMain->Button2->Caption(), "RU");
+    ClickRu();
+    EXPECT_EQ(Results(), counts);
+    EXPECT_EQ(fMain->CustomD->Text(), "q");
+  }
+  testing_gui::RunUntil([] { return false; }, 200);
+  EXPECT_TRUE(watcher.Seen().empty());  // no recalculation, so no box
+  EXPECT_EQ(changes_, 0);
+}
+
+TEST_F(MainWindowLanguage, ErrorBoxSpeaksTheChosenLanguage) {
+  ClickEn();
+  testing_gui::Click(fMain->LDest->Widget());
+  {
+    DialogWatcher watcher({Answer::ReturnKey});
+    testing_gui::Type("x");
+    ASSERT_EQ(watcher.Seen().size(), 1u);
+    EXPECT_EQ(watcher.Seen()[0].title, "Input error");
+    EXPECT_EQ(watcher.Seen()[0].text, "Only numbers are allowed!");
+  }
+  {
+    testing_gui::SetClipboard("-3");
+    DialogWatcher watcher({Answer::ReturnKey});
+    testing_gui::Key("ctrl+a");
+    testing_gui::Key("ctrl+v");
+    ASSERT_TRUE(testing_gui::RunUntil([&] { return !watcher.Seen().empty(); }));
+    EXPECT_EQ(watcher.Seen()[0].title, "Input error");
+    EXPECT_EQ(watcher.Seen()[0].text, "Only positive numbers are allowed!");
+  }
+  ClickRu();
+  testing_gui::Click(fMain->LDest->Widget());
+  DialogWatcher watcher({Answer::ReturnKey});
+  testing_gui::Key("ctrl+a");
+  testing_gui::Type("y");
+  ASSERT_TRUE(testing_gui::RunUntil([&] { return !watcher.Seen().empty(); }));
+  EXPECT_EQ(watcher.Seen()[0].title, "Ошибка ввода");
+  EXPECT_EQ(watcher.Seen()[0].text, "Допустимы лишь числа!");
+}
+
+TEST_F(MainWindowLanguage, FailedSwitchesChangeNoWindowText) {
+  ClickEn();
+  const Texts english = TranslatableTexts(*fMain);
+  EXPECT_FALSE(i18n::TranslateFromResource("project1.de"));
+  EXPECT_EQ(TranslatableTexts(*fMain), english);
+
+  i18n::testing::SetBeforeMessageTextReset([](const forms::MessageText& text) {
+    if (text.Key() == "unit1.msgnumallowed") throw forms::Exception("cannot set the text");
+  });
+  ::testing::internal::CaptureStderr();
+  const bool result = i18n::TranslateFromResource("project1.ru");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(result);
+  EXPECT_TRUE(log.starts_with("Exception while translating:\ncannot set the text\n")) << log;
+  EXPECT_EQ(TranslatableTexts(*fMain), english);
+  EXPECT_EQ(calc::msginputerror.Current(), "Ошибка ввода");  // re-set before the failure
+  EXPECT_EQ(calc::msgnumallowed.Current(), "Only numbers are allowed!");
+  EXPECT_EQ(forms::ActiveTranslator(), nullptr);
+}
+
+}  // namespace
