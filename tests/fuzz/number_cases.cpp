@@ -2,6 +2,7 @@
 #include "tests/fuzz/number_cases.h"
 
 #include <gmp.h>
+#include <mpfr.h>
 
 #include <array>
 #include <cstddef>
@@ -83,8 +84,7 @@ Binary Nudged(const Binary& v, unsigned long shift, bool up) {
   return b;
 }
 
-// digits * 10^exponent; digits without leading or trailing zeros. Exact
-// unless the expansion is longer than kMaxDigitsKept, then truncated.
+// digits * 10^exponent; digits without leading or trailing zeros.
 struct Decimal {
   std::string digits;
   long exponent = 0;
@@ -92,26 +92,43 @@ struct Decimal {
 
 constexpr std::size_t kMaxDigitsKept = 300;
 
-// Binary fractions end in decimal: m * 2^-n = m * 5^n * 10^-n.
+// Binary fractions end in decimal: m * 2^-n = m * 5^n * 10^-n. Expansions
+// longer than kMaxDigitsKept are cut there: texts that long are rejected for
+// their length whatever they hold, and the near neighbours come from shorter
+// truncations. MPFR truncates those without building the whole expansion.
 Decimal ExactDecimal(const Binary& v) {
-  BigInt t;
+  const double log10_2 = 0.30103;
+  const double bits = static_cast<double>(mpz_sizeinbase(v.m.get(), 2));
+  const double digits = v.q >= 0 ? (bits + static_cast<double>(v.q)) * log10_2
+                                 : bits * log10_2 + static_cast<double>(-v.q) * 0.69898;
   Decimal d;
-  if (v.q >= 0) {
-    mpz_mul_2exp(t.get(), v.m.get(), static_cast<unsigned long>(v.q));
+  std::string s;
+  if (digits > static_cast<double>(kMaxDigitsKept) + 20) {
+    mpfr_t x;
+    mpfr_init2(x, static_cast<mpfr_prec_t>(bits) + 1);
+    mpfr_set_z_2exp(x, v.m.get(), v.q, MPFR_RNDN);  // exact
+    mpfr_exp_t point = 0;
+    char* text = mpfr_get_str(nullptr, &point, 10, kMaxDigitsKept, x, MPFR_RNDZ);
+    s = text;
+    mpfr_free_str(text);
+    mpfr_clear(x);
+    d.exponent = point - static_cast<long>(s.size());  // 0.digits * 10^point
   } else {
-    mpz_ui_pow_ui(t.get(), 5, static_cast<unsigned long>(-v.q));
-    mpz_mul(t.get(), t.get(), v.m.get());
-    d.exponent = v.q;
-  }
-  std::string s(mpz_sizeinbase(t.get(), 10) + 2, '\0');
-  mpz_get_str(s.data(), 10, t.get());
-  s.resize(std::string_view(s.c_str()).size());
-  // Texts this long are rejected for their length whatever they hold, and
-  // the near neighbours come from shorter truncations, so the tail of a long
-  // expansion is not worth carrying.
-  if (s.size() > kMaxDigitsKept) {
-    d.exponent += static_cast<long>(s.size() - kMaxDigitsKept);
-    s.resize(kMaxDigitsKept);
+    BigInt t;
+    if (v.q >= 0) {
+      mpz_mul_2exp(t.get(), v.m.get(), static_cast<unsigned long>(v.q));
+    } else {
+      mpz_ui_pow_ui(t.get(), 5, static_cast<unsigned long>(-v.q));
+      mpz_mul(t.get(), t.get(), v.m.get());
+      d.exponent = v.q;
+    }
+    s.assign(mpz_sizeinbase(t.get(), 10) + 2, '\0');
+    mpz_get_str(s.data(), 10, t.get());
+    s.resize(std::string_view(s.c_str()).size());
+    if (s.size() > kMaxDigitsKept) {
+      d.exponent += static_cast<long>(s.size() - kMaxDigitsKept);
+      s.resize(kMaxDigitsKept);
+    }
   }
   const std::size_t last = s.find_last_not_of('0');
   d.exponent += static_cast<long>(s.size() - last - 1);
@@ -266,51 +283,57 @@ class Collector {
   Rng& rng_;
 };
 
-// A finite positive double as m * 2^q; the exponent is drawn uniformly over
-// all binades, with extra weight at both ends of the range.
-Binary RandomDouble(Rng& rng) {
-  for (;;) {
-    const std::uint64_t bits = rng.Bits();
-    std::uint64_t field = (bits >> 52) & 0x7ff;
-    if (rng.OneIn(6)) field = rng.Pick(std::array<std::uint64_t, 6>{0, 0, 1, 2, 0x7fd, 0x7fe});
-    const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
-    if (field == 0x7ff) continue;
-    if (field == 0) {
-      if (frac == 0) continue;
-      return MakeBinary(frac, -1074);
-    }
-    return MakeBinary(frac | (std::uint64_t{1} << 52), static_cast<long>(field) - 1075);
-  }
+constexpr std::uint64_t kDoubleFraction = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t kExtendedTop = std::uint64_t{1} << 63;
+
+// The double with this biased exponent (0 to 2046) and fraction; a zero
+// becomes the smallest subnormal.
+Binary DoubleFromFields(std::uint64_t field, std::uint64_t fraction) {
+  fraction &= kDoubleFraction;
+  if (field == 0) return MakeBinary(fraction == 0 ? 1 : fraction, -1074);
+  return MakeBinary(fraction | (std::uint64_t{1} << 52), static_cast<long>(field) - 1075);
 }
 
-// A finite positive x87 extended value as m * 2^q; extra weight inside the
-// double range, where the second rounding matters, and at the ends.
-Binary RandomExtended(Rng& rng) {
-  for (;;) {
-    long field = rng.Between(0, 32766);
-    switch (rng.Below(8)) {
-      case 0:
-      case 1:
-        field = 16383 + rng.Between(-1090, 1030);
-        break;
-      case 2:
-        field = 16383 + rng.Pick(std::array<long, 6>{-1075, -1074, -1023, -1022, 1023, 1024});
-        break;
-      case 3:
-        field = rng.Pick(std::array<long, 5>{0, 0, 1, 32765, 32766});
-        break;
-      default:
-        break;
-    }
-    std::uint64_t m = rng.Bits();
-    if (field == 0) {
-      m >>= rng.Between(1, 63);
-      if (m == 0) continue;
-      return MakeBinary(m, -16445);
-    }
-    m |= std::uint64_t{1} << 63;
-    return MakeBinary(m, field - 16383 - 63);
+// The x87 extended value with this biased exponent (0 to 32766) and
+// significand; a zero becomes the smallest subnormal.
+Binary ExtendedFromFields(long field, std::uint64_t significand) {
+  if (field == 0) {
+    significand &= ~kExtendedTop;
+    return MakeBinary(significand == 0 ? 1 : significand, -16445);
   }
+  return MakeBinary(significand | kExtendedTop, field - 16383 - 63);
+}
+
+// A finite positive double; the exponent is drawn uniformly over all
+// binades, with extra weight at both ends of the range.
+Binary RandomDouble(Rng& rng) {
+  const std::uint64_t bits = rng.Bits();
+  std::uint64_t field = ((bits >> 52) & 0x7ff) % 0x7ff;
+  if (rng.OneIn(6)) field = rng.Pick(std::array<std::uint64_t, 6>{0, 0, 1, 2, 0x7fd, 0x7fe});
+  return DoubleFromFields(field, bits);
+}
+
+// A finite positive x87 extended value; extra weight inside the double
+// range, where the second rounding matters, and at the ends.
+Binary RandomExtended(Rng& rng) {
+  long field = rng.Between(0, 32766);
+  switch (rng.Below(8)) {
+    case 0:
+    case 1:
+      field = 16383 + rng.Between(-1090, 1030);
+      break;
+    case 2:
+      field = 16383 + rng.Pick(std::array<long, 6>{-1075, -1074, -1023, -1022, 1023, 1024});
+      break;
+    case 3:
+      field = rng.Pick(std::array<long, 5>{0, 0, 1, 32765, 32766});
+      break;
+    default:
+      break;
+  }
+  std::uint64_t m = rng.Bits();
+  if (field == 0) m >>= rng.Between(1, 63);
+  return ExtendedFromFields(field, m);
 }
 
 void AddDoubleMidpoints(Collector& c, int count) {
@@ -653,6 +676,42 @@ std::vector<NumberCase> GenerateNumberCases(std::uint64_t seed) {
   AddStructuredRandom(c, 30000);
   AddGarbage(c, 40000);
   AddNonAscii(c, 2000);
+  return out;
+}
+
+std::vector<NumberCase> BoundaryCases(const std::uint8_t* data, std::size_t size) {
+  std::array<std::uint8_t, 12> head{};
+  for (std::size_t i = 0; i < head.size() && i < size; ++i) head[i] = data[i];
+  std::uint64_t seed = 14695981039346656037u;  // FNV-1a over the rest
+  for (std::size_t i = head.size(); i < size; ++i) seed = (seed ^ data[i]) * 1099511628211u;
+  std::uint64_t bits = 0;
+  for (std::size_t i = 8; i >= 1; --i) bits = (bits << 8) | head[i];
+  const unsigned field = head[9] | (unsigned{head[10]} << 8);
+  const unsigned long shift = 9 + head[11] % 64;
+  const bool up = (head[11] & 0x80) != 0;
+
+  Binary v;
+  switch (head[0] % 5) {
+    case 0:
+      v = DoubleFromFields(field % 0x7ff, bits);
+      break;
+    case 1:
+      v = Midpoint(DoubleFromFields(field % 0x7ff, bits));
+      break;
+    case 2:
+      v = Nudged(Midpoint(DoubleFromFields(field % 0x7ff, bits)), shift, up);
+      break;
+    case 3:
+      v = Midpoint(ExtendedFromFields(static_cast<long>(field % 0x7fff), bits));
+      break;
+    default:
+      v = ExtendedFromFields(static_cast<long>(field % 0x7fff), bits);
+      break;
+  }
+  std::vector<NumberCase> out;
+  Rng rng(seed);
+  Collector c(out, rng);
+  c.Around(v, "fuzz", 2);
   return out;
 }
 

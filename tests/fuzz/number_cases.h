@@ -5,6 +5,7 @@
 // bound and random syntax garbage.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,5 +18,10 @@ struct NumberCase {
 };
 
 std::vector<NumberCase> GenerateNumberCases(std::uint64_t seed);
+
+// For a fuzzer: the bytes pick a double or extended value, or a halfway
+// point or near-halfway point next to one, and a few ways to spell it and
+// its truncations. Any bytes are accepted.
+std::vector<NumberCase> BoundaryCases(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz
