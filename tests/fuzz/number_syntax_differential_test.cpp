@@ -3,6 +3,7 @@
 // MPFR doing the rounding, on a large generated set of texts.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "calc/number_syntax.h"
 #include "tests/fuzz/number_cases.h"
@@ -60,7 +62,10 @@ TEST(NumberSyntaxDifferential, AgreesWithReferenceOnGeneratedSet) {
   std::map<std::string, Tally> families;
   Tally total;
   std::size_t reference_faults = 0;
-  for (const fuzz::NumberCase& c : fuzz::GenerateNumberCases(kSeed)) {
+  const std::vector<fuzz::NumberCase> cases = fuzz::GenerateNumberCases(kSeed);
+  std::vector<std::optional<double>> expectations;
+  expectations.reserve(cases.size());
+  for (const fuzz::NumberCase& c : cases) {
     Tally& family = families[c.family];
     const auto numeral = fuzz::ReferenceSyntax(c.text);
     std::optional<double> expected;
@@ -77,6 +82,7 @@ TEST(NumberSyntaxDifferential, AgreesWithReferenceOnGeneratedSet) {
         ADD_FAILURE() << "the reference disagrees with strtold on " << Escaped(c.text);
       }
     }
+    expectations.push_back(expected);
     const std::optional<double> actual = calc::ParseNumber(c.text);
     ++family.compared;
     ++total.compared;
@@ -103,6 +109,36 @@ TEST(NumberSyntaxDifferential, AgreesWithReferenceOnGeneratedSet) {
   EXPECT_GE(total.double_rounding, 1000u);
   EXPECT_GE(total.numbers, total.compared / 2);
   EXPECT_GE(total.compared - total.numbers, 20000u);
+
+  // The user's locale must not matter: a decimal comma (Russian) or the
+  // Turkish dotless i in "inf" and "nan". Every fifth case, and all of the
+  // short hand-written ones, again under each.
+  for (const char* name : {"ru_RU.UTF-8", "tr_TR.UTF-8", "ru_RU.KOI8-R"}) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, name) == nullptr) {
+      ADD_FAILURE() << "locale " << name << " is missing (scripts/install-deps makes it)";
+      continue;
+    }
+    std::size_t compared = 0;
+    std::size_t mismatches = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (i % 5 != 0 && cases[i].text.size() > 24) continue;
+      const std::optional<double> actual = calc::ParseNumber(cases[i].text);
+      ++compared;
+      const std::optional<double>& expected = expectations[i];
+      if (expected.has_value() != actual.has_value() ||
+          (expected && !SameDouble(*expected, *actual))) {
+        if (mismatches++ < kMismatchesShown) {
+          ADD_FAILURE() << "under " << name << ", input " << Escaped(cases[i].text)
+                        << "\n  expected " << Describe(expected) << "\n  actual   "
+                        << Describe(actual);
+        }
+      }
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+    std::printf("under %-12s %7zu compared, %zu mismatches\n", name, compared, mismatches);
+    EXPECT_EQ(mismatches, 0u) << name;
+  }
 }
 
 struct Known {
