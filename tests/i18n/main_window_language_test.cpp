@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The EN and RU buttons on the real main window under Xvfb: real clicks,
-// error boxes found and answered, texts read back from the widgets.
+// The EN and RU buttons on the program's real windows under Xvfb: real
+// clicks, error boxes found and answered, texts read back from the widgets.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -17,19 +17,21 @@
 #include "i18n/catalogs.h"
 #include "i18n/translate.h"
 #include "tests/forms/gui_support.h"
+#include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
 namespace {
 
 using testing_gui::Answer;
 using testing_gui::DialogWatcher;
+using ui::fAbout;
 using ui::fMain;
 
 // Every translatable text of a window and of what it owns, by window text
 // key, together with what the toolkit shows for each control.
 using Texts = std::map<std::string, std::string>;
 
-Texts TranslatableTexts(forms::Component& window) {
+Texts TranslatableTexts(forms::Form& window) {
   Texts texts;
   const auto collect = [&texts](forms::Component& component, const std::string& path) {
     forms::ForEachProperty(component.GetClassInfo(), [&](const forms::PropertyInfo& property) {
@@ -49,7 +51,10 @@ Texts TranslatableTexts(forms::Component& window) {
           testing_gui::WidgetText(control->Widget());
     }
   }
-  texts["title (shown)"] = gtk_window_get_title(GTK_WINDOW(fMain->Widget()));
+  // The About dialog gets its native window when first shown.
+  const char* title =
+      window.Widget() != nullptr ? gtk_window_get_title(GTK_WINDOW(window.Widget())) : nullptr;
+  texts["title (shown)"] = title != nullptr ? title : "";
   return texts;
 }
 
@@ -89,6 +94,86 @@ const std::map<std::string, std::string> kEnglish = {
     {"TfMain.Label18.Caption", "(d = 2.8 mm)"},
 };
 
+// What the English catalog gives the About dialog; the maker line and the
+// OK button keep what they show.
+const std::map<std::string, std::string> kAboutEnglish = {
+    {"TfAbout.Caption", "About the program"},
+    {"TfAbout.Label1.Caption", "\"Simple DIY inductors calculation program\""},
+    {"TfAbout.Label2.Caption", "Author:\nSite:"},
+    {"TfAbout.Label4.Caption", "The program performs approximate calculations!"},
+    {"TfAbout.Label5.Caption",
+     "Frame - is a material without magnetic properties..\n"
+     "Resistance of the resistor -  100K or more.\n"
+     "The diameter of the enameled wire is optional,\n"
+     " so that all the turns can fit on the frame.\n"
+     "The winding is turn by turn, also you can wind it in bulk."},
+};
+const std::string kMakerLine = "Kelvanta\n" CHOKECALC_TEST_WEBSITE;
+
+// The text of the first label inside a widget (a button's caption).
+std::string InnerLabelText(GtkWidget* widget) {
+  if (GTK_IS_LABEL(widget)) return gtk_label_get_text(GTK_LABEL(widget));
+  std::string text;
+  if (GTK_IS_CONTAINER(widget)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* l = children; l != nullptr && text.empty(); l = l->next) {
+      text = InnerLabelText(GTK_WIDGET(l->data));
+    }
+    g_list_free(children);
+  }
+  return text;
+}
+
+// What the About dialog showed while open.
+struct AboutSeen {
+  bool shown = false;
+  Texts texts;
+  std::string ok_button;
+};
+
+// Opens the About dialog with the question-mark button, as a user does,
+// reads what it shows (and takes its picture) once it is up, then presses
+// its OK button.
+AboutSeen OpenAbout(const std::string& screenshot) {
+  struct Watch {
+    AboutSeen seen;
+    std::string screenshot;
+    int ticks = 0;
+    int mapped_ticks = 0;
+    bool finished = false;
+  } watch{{}, screenshot};
+  const auto tick = [](gpointer data) -> gboolean {
+    auto& w = *static_cast<Watch*>(data);
+    if (++w.ticks > 500) {  // 10 s: give up rather than hang the suite
+      fAbout->SetModalResult(forms::mrAbort);
+      w.finished = true;
+      return G_SOURCE_REMOVE;
+    }
+    if (fAbout->Widget() == nullptr || !gtk_widget_get_mapped(fAbout->Widget()) ||
+        ++w.mapped_ticks < 10) {
+      return G_SOURCE_CONTINUE;  // drawn by the time it has been up 200 ms
+    }
+    w.seen.shown = true;
+    w.seen.texts = TranslatableTexts(*fAbout);
+    w.seen.ok_button = InnerLabelText(fAbout->BitBtn1->Widget());
+    if (!w.screenshot.empty()) {
+      g_mkdir_with_parents(CHOKECALC_SCREENSHOT_DIR, 0755);
+      const std::string command = "import -window " +
+                                  std::to_string(testing_gui::WindowXid(fAbout->Widget())) + " '" +
+                                  CHOKECALC_SCREENSHOT_DIR + "/" + w.screenshot + "'";
+      g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, nullptr, nullptr);
+    }
+    gtk_button_clicked(GTK_BUTTON(fAbout->BitBtn1->Widget()));
+    w.finished = true;
+    return G_SOURCE_REMOVE;
+  };
+  const guint source = g_timeout_add(20, tick, &watch);
+  testing_gui::Click(fMain->BitBtn2->Widget());
+  testing_gui::RunUntil([&] { return watch.finished && !fAbout->InModal(); }, 15000);
+  if (!watch.finished) g_source_remove(source);
+  return watch.seen;
+}
+
 class MainWindowLanguage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -100,8 +185,11 @@ class MainWindowLanguage : public ::testing::Test {
     calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
       return forms::App().MessageBox(text, caption, flags);
     });
+    // As start-up does: the main window, then the About dialog, hidden.
     forms::App().CreateForm(fMain);
     ASSERT_NE(fMain, nullptr);
+    forms::App().CreateForm(fAbout);
+    ASSERT_NE(fAbout, nullptr);
     fMain->Show();
     ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
     // Count the entries' change events, keeping what they do.
@@ -116,6 +204,8 @@ class MainWindowLanguage : public ::testing::Test {
   }
   void TearDown() override {
     i18n::testing::SetBeforeMessageTextReset({});
+    delete fAbout;
+    fAbout = nullptr;
     delete fMain;
     fMain = nullptr;
     calc::SetMessageBox(nullptr);
@@ -257,6 +347,51 @@ TEST_F(MainWindowLanguage, FailedSwitchesChangeNoWindowText) {
   EXPECT_EQ(calc::msginputerror.Current(), "Ошибка ввода");  // re-set before the failure
   EXPECT_EQ(calc::msgnumallowed.Current(), "Only numbers are allowed!");
   EXPECT_EQ(forms::ActiveTranslator(), nullptr);
+}
+
+TEST_F(MainWindowLanguage, AboutDialogIsRetextedWhileHidden) {
+  // Room above the main window, so the dialog centred over it is all on screen.
+  gtk_window_move(GTK_WINDOW(fMain->Widget()), 200, 200);
+  testing_gui::RunUntil([] { return false; }, 100);
+  const AboutSeen before = OpenAbout("");
+  ASSERT_TRUE(before.shown);
+  const Texts russian = TranslatableTexts(*fAbout);
+  ASSERT_EQ(russian.at("TfAbout.Label3.Caption"), kMakerLine);
+  ASSERT_EQ(russian.at("TfAbout.Caption"), "О программе");
+
+  ClickEn();
+  const Texts english = TranslatableTexts(*fAbout);
+  for (const auto& [key, text] : kAboutEnglish) {
+    ASSERT_TRUE(english.contains(key)) << key;
+    EXPECT_EQ(english.at(key), text) << key;
+  }
+  EXPECT_EQ(english.at("TfAbout.Label3.Caption"), kMakerLine);
+
+  const AboutSeen seen = OpenAbout("about_dialog_en.png");
+  ASSERT_TRUE(seen.shown);
+  EXPECT_EQ(seen.texts.at("title (shown)"), "About the program");
+  for (const auto& [key, text] : kAboutEnglish) {
+    if (key == "TfAbout.Caption") continue;
+    const std::string shown = key.substr(0, key.rfind('.')) + " (shown)";
+    EXPECT_EQ(seen.texts.at(shown), text) << shown;
+  }
+  EXPECT_EQ(seen.texts.at("TfAbout.Label3 (shown)"), kMakerLine);
+  EXPECT_EQ(seen.ok_button, before.ok_button);
+  EXPECT_FALSE(seen.ok_button.empty());
+
+  ClickRu();
+  EXPECT_EQ(TranslatableTexts(*fAbout), russian);
+  const AboutSeen after = OpenAbout("");
+  ASSERT_TRUE(after.shown);
+  EXPECT_EQ(after.texts, before.texts);  // every text exactly as at start-up
+}
+
+TEST_F(MainWindowLanguage, MakerLineIsOnlyWrittenByRussian) {
+  fAbout->Label3->SetCaption("changed");
+  ClickEn();
+  EXPECT_EQ(fAbout->Label3->Caption(), "changed");  // no English entry
+  ClickRu();
+  EXPECT_EQ(fAbout->Label3->Caption(), kMakerLine);
 }
 
 }  // namespace
