@@ -25,6 +25,8 @@ MessageText::~MessageText() {
   registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
 }
 
-const std::vector<MessageText*>& MessageTexts() { return Registry(); }
+const std::vector<MessageText*>& MessageTexts() {
+  return Registry();
+}
 
 }  // namespace forms
