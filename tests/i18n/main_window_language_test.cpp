@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "forms/component.h"
 #include "forms/exception.h"
 #include "forms/form.h"
+#include "forms/resource_list.h"
 #include "i18n/catalogs.h"
+#include "i18n/po_catalog.h"
 #include "i18n/translate.h"
 #include "tests/forms/gui_support.h"
 #include "ui/about_dialog.h"
@@ -392,6 +395,60 @@ TEST_F(MainWindowLanguage, MakerLineIsOnlyWrittenByRussian) {
   EXPECT_EQ(fAbout->Label3->Caption(), "changed");  // no English entry
   ClickRu();
   EXPECT_EQ(fAbout->Label3->Caption(), kMakerLine);
+}
+
+// Answers nothing and notes every key the walk asks for.
+class KeyRecorder : public forms::Translator {
+ public:
+  std::string Translate(std::string_view key, std::string_view) override {
+    keys.emplace(key);
+    return {};
+  }
+  std::set<std::string> keys;
+};
+
+// The catalogs and the windows agree: every catalog key names a text that
+// the walk visits, and every source text is what the window shows built in
+// (multi-line ones with one more line break at the end).
+TEST_F(MainWindowLanguage, CatalogKeysAndSourcesMatchTheBuiltInTexts) {
+  KeyRecorder recorder;
+  i18n::TranslateAllWindows(recorder);
+  EXPECT_TRUE(recorder.keys.contains("tfmain.label2.caption"));   // on a panel: no panel name
+  EXPECT_TRUE(recorder.keys.contains("tfabout.label5.caption"));  // hidden window too
+
+  // Give the entries without a translation one, so the reader keeps all 38.
+  std::string text = forms::Resources().Find("project1.ru", "PO")->value;
+  for (std::size_t at = 0; (at = text.find("msgstr \"\"\n", at)) != std::string::npos;) {
+    const std::size_t next = at + std::string_view("msgstr \"\"\n").size();
+    if (next < text.size() && text[next] == '"') {
+      at = next;  // a multi-line value follows
+    } else {
+      text.replace(at, next - at, "msgstr \"-\"\n");
+    }
+  }
+  const i18n::PoCatalog catalog(text);
+  ASSERT_EQ(catalog.Entries().size(), 38u);
+
+  const Texts built_in_main = TranslatableTexts(*fMain);
+  const Texts built_in_about = TranslatableTexts(*fAbout);
+  for (const i18n::PoEntry& entry : catalog.Entries()) {
+    if (entry.key.starts_with("unit1.")) continue;
+    EXPECT_TRUE(recorder.keys.contains(entry.key)) << entry.key << " is never visited";
+    // The same key in the spelling of the class and property names.
+    const Texts& texts = entry.key.starts_with("tfmain.") ? built_in_main : built_in_about;
+    std::string built_in;
+    bool found = false;
+    for (const auto& [key, value] : texts) {
+      if (i18n::AsciiLower(key) == entry.key) {
+        built_in = value;
+        found = true;
+      }
+    }
+    ASSERT_TRUE(found) << entry.key;
+    std::string source = entry.source;
+    if (source.ends_with('\n')) source.pop_back();  // only multi-line texts have one
+    EXPECT_EQ(source, built_in) << entry.key;
+  }
 }
 
 }  // namespace
