@@ -201,6 +201,13 @@ void Form::AutoScale() {
 void Form::Realize() {
   ApplyWindowState();
   gtk_widget_realize(Widget());
+  if (border_style_ == BorderStyle::Dialog) {
+    // When GTK realises a window without an icon it hands it its transient
+    // parent's icon, or the default one; a dialog frame carries none.
+    GdkWindow* window = gtk::WidgetWindow(Widget());
+    gdk_window_set_icon_list(window, nullptr);
+    gdk_window_set_icon(window, nullptr, nullptr, nullptr);
+  }
 }
 
 bool Form::HandleAllocated() const noexcept {
