@@ -177,7 +177,7 @@ AboutSeen OpenAbout(const std::string& screenshot) {
   return watch.seen;
 }
 
-class MainWindowLanguage : public ::testing::Test {
+class WindowsLanguage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     static bool registered = false;
@@ -231,7 +231,7 @@ class MainWindowLanguage : public ::testing::Test {
   int changes_ = 0;
 };
 
-TEST_F(MainWindowLanguage, EnglishThenRussianRestoresEveryText) {
+TEST_F(WindowsLanguage, EnglishThenRussianRestoresEveryText) {
   const Texts russian = TranslatableTexts(*fMain);
   const std::vector<std::string> russian_messages = MessageTexts();
   DialogWatcher watcher({Answer::ReturnKey});
@@ -272,7 +272,7 @@ TEST_F(MainWindowLanguage, EnglishThenRussianRestoresEveryText) {
   EXPECT_EQ(changes_, 0);
 }
 
-TEST_F(MainWindowLanguage, EntriesCountsAndButtonCaptionsSurviveEvenWithBadText) {
+TEST_F(WindowsLanguage, EntriesCountsAndButtonCaptionsSurviveEvenWithBadText) {
   testing_gui::Click(fMain->LDest->Widget());
   testing_gui::Type("10");
   testing_gui::Click(fMain->CustomD->Widget());
@@ -303,7 +303,7 @@ TEST_F(MainWindowLanguage, EntriesCountsAndButtonCaptionsSurviveEvenWithBadText)
   EXPECT_EQ(changes_, 0);
 }
 
-TEST_F(MainWindowLanguage, ErrorBoxSpeaksTheChosenLanguage) {
+TEST_F(WindowsLanguage, ErrorBoxSpeaksTheChosenLanguage) {
   ClickEn();
   testing_gui::Click(fMain->LDest->Widget());
   {
@@ -332,7 +332,7 @@ TEST_F(MainWindowLanguage, ErrorBoxSpeaksTheChosenLanguage) {
   EXPECT_EQ(watcher.Seen()[0].text, "Допустимы лишь числа!");
 }
 
-TEST_F(MainWindowLanguage, FailedSwitchesChangeNoWindowText) {
+TEST_F(WindowsLanguage, FailedSwitchesChangeNoWindowText) {
   ClickEn();
   const Texts english = TranslatableTexts(*fMain);
   EXPECT_FALSE(i18n::TranslateFromResource("project1.de"));
@@ -352,7 +352,7 @@ TEST_F(MainWindowLanguage, FailedSwitchesChangeNoWindowText) {
   EXPECT_EQ(forms::ActiveTranslator(), nullptr);
 }
 
-TEST_F(MainWindowLanguage, AboutDialogIsRetextedWhileHidden) {
+TEST_F(WindowsLanguage, AboutDialogIsRetextedWhileHidden) {
   // Room above the main window, so the dialog centred over it is all on screen.
   gtk_window_move(GTK_WINDOW(fMain->Widget()), 200, 200);
   testing_gui::RunUntil([] { return false; }, 100);
@@ -389,7 +389,7 @@ TEST_F(MainWindowLanguage, AboutDialogIsRetextedWhileHidden) {
   EXPECT_EQ(after.texts, before.texts);  // every text exactly as at start-up
 }
 
-TEST_F(MainWindowLanguage, MakerLineIsOnlyWrittenByRussian) {
+TEST_F(WindowsLanguage, MakerLineIsOnlyWrittenByRussian) {
   fAbout->Label3->SetCaption("changed");
   ClickEn();
   EXPECT_EQ(fAbout->Label3->Caption(), "changed");  // no English entry
@@ -410,7 +410,7 @@ class KeyRecorder : public forms::Translator {
 // The catalogs and the windows agree: every catalog key names a text that
 // the walk visits, and every source text is what the window shows built in
 // (multi-line ones with one more line break at the end).
-TEST_F(MainWindowLanguage, CatalogKeysAndSourcesMatchTheBuiltInTexts) {
+TEST_F(WindowsLanguage, CatalogKeysAndSourcesMatchTheBuiltInTexts) {
   KeyRecorder recorder;
   i18n::TranslateAllWindows(recorder);
   EXPECT_TRUE(recorder.keys.contains("tfmain.label2.caption"));   // on a panel: no panel name
