@@ -165,6 +165,11 @@ class Component : public Persistent {
   virtual void SetParentComponent(Component* parent);
   // Called by the layout loader once the whole description has been read.
   virtual void Loaded() {}
+  // Called on every window after a language switch has re-texted all of
+  // them; `language` is the new catalog's language code ("en", "ru"), empty
+  // when the catalog names none. Texts that live outside the catalogs (such
+  // as accessible names) follow the language here.
+  virtual void LanguageChanged(std::string_view language) { static_cast<void>(language); }
 
   const ClassInfo& GetClassInfo() const noexcept override;
   static const ClassInfo class_info;

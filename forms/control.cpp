@@ -267,6 +267,98 @@ void Control::SetHint(std::string_view hint) {
   }
 }
 
+// ---- Accessibility
+
+namespace {
+
+AtkRelationType ToAtk(AccessibleRelation relation) noexcept {
+  switch (relation) {
+    case AccessibleRelation::LabelFor:
+      return ATK_RELATION_LABEL_FOR;
+    case AccessibleRelation::LabelledBy:
+      return ATK_RELATION_LABELLED_BY;
+    case AccessibleRelation::DescriptionFor:
+      return ATK_RELATION_DESCRIPTION_FOR;
+    case AccessibleRelation::DescribedBy:
+      return ATK_RELATION_DESCRIBED_BY;
+  }
+  return ATK_RELATION_NULL;
+}
+
+// The widget's accessible object; owned by the widget. Without the
+// toolkit's accessibility modules it is a do-nothing object that still keeps
+// names and relations, so assistive technology attached later finds them.
+AtkObject* Accessible(GtkWidget* widget) noexcept {
+  return widget != nullptr ? gtk_widget_get_accessible(widget) : nullptr;
+}
+
+}  // namespace
+
+std::string Control::AccessibleName() const {
+  AtkObject* accessible = Accessible(widget_);
+  const char* name = accessible != nullptr ? atk_object_get_name(accessible) : nullptr;
+  return name != nullptr ? std::string(name) : std::string();
+}
+
+void Control::SetAccessibleName(std::string_view name) {
+  AtkObject* accessible = Accessible(widget_);
+  if (accessible == nullptr) return;
+  if (name.empty()) {
+    // ATK has no call to drop a name once set; the toolkit's own name comes
+    // back when the field is empty again.
+    g_free(accessible->name);
+    accessible->name = nullptr;
+    g_object_notify(G_OBJECT(accessible), "accessible-name");
+    return;
+  }
+  atk_object_set_name(accessible, std::string(name).c_str());
+}
+
+std::string Control::AccessibleDescription() const {
+  AtkObject* accessible = Accessible(widget_);
+  const char* description =
+      accessible != nullptr ? atk_object_get_description(accessible) : nullptr;
+  return description != nullptr ? std::string(description) : std::string();
+}
+
+void Control::SetAccessibleDescription(std::string_view description) {
+  AtkObject* accessible = Accessible(widget_);
+  if (accessible == nullptr) return;
+  atk_object_set_description(accessible, std::string(description).c_str());
+}
+
+void Control::AddAccessibleRelation(AccessibleRelation relation, Control& target) {
+  AtkObject* from = Accessible(widget_);
+  AtkObject* to = Accessible(target.widget_);
+  if (from == nullptr || to == nullptr) return;
+  AtkRelationSet* set = atk_object_ref_relation_set(from);
+  // Adds the target to an existing relation of that type, never twice.
+  atk_relation_set_add_relation_by_type(set, ToAtk(relation), to);
+  g_object_unref(set);
+}
+
+bool Control::HasAccessibleRelation(AccessibleRelation relation, const Control& target) const {
+  AtkObject* from = Accessible(widget_);
+  AtkObject* to = Accessible(target.widget_);
+  if (from == nullptr || to == nullptr) return false;
+  AtkRelationSet* set = atk_object_ref_relation_set(from);
+  AtkRelation* found = atk_relation_set_get_relation_by_type(set, ToAtk(relation));
+  bool has = false;
+  if (found != nullptr) {
+    GPtrArray* targets = atk_relation_get_target(found);
+    for (guint i = 0; targets != nullptr && i < targets->len && !has; ++i) {
+      has = g_ptr_array_index(targets, i) == to;
+    }
+  }
+  g_object_unref(set);
+  return has;
+}
+
+void Control::SetLabelledBy(Control& label) {
+  AddAccessibleRelation(AccessibleRelation::LabelledBy, label);
+  label.AddAccessibleRelation(AccessibleRelation::LabelFor, *this);
+}
+
 bool Control::CanFocus() const noexcept {
   if (widget_ == nullptr || !visible_ || !enabled_) return false;
   if (gtk_widget_get_can_focus(widget_) == FALSE) return false;

@@ -47,6 +47,15 @@ class Font : public Persistent {
   std::function<void()> on_change_;
 };
 
+// How one control stands to another for assistive technology (screen
+// readers), as the toolkit's accessibility layer (ATK) names it.
+enum class AccessibleRelation {
+  LabelFor,        // this control's text labels the target
+  LabelledBy,      // the target's text labels this control
+  DescriptionFor,  // this control's text describes the target
+  DescribedBy,     // the target's text describes this control
+};
+
 class Control : public Component {
  public:
   explicit Control(Component* owner);
@@ -94,6 +103,20 @@ class Control : public Component {
   // Multiplies bounds and a layout-set font height by `factor`, each result
   // rounded to the nearest pixel, ties to even.
   virtual void ScaleBy(double factor);
+
+  // What assistive technology reads for this control. An empty name gives
+  // back the toolkit's own (a label's text, a button's caption).
+  std::string AccessibleName() const;
+  void SetAccessibleName(std::string_view name);
+  std::string AccessibleDescription() const;
+  void SetAccessibleDescription(std::string_view description);
+  // Adds one relation from this control to `target`; adding it again
+  // changes nothing.
+  void AddAccessibleRelation(AccessibleRelation relation, Control& target);
+  // Whether this control has the relation to `target`.
+  bool HasAccessibleRelation(AccessibleRelation relation, const Control& target) const;
+  // `label` labels this control: labelled-by from here, label-for back.
+  void SetLabelledBy(Control& label);
 
   // The toolkit's widget of this control (the window for a form).
   GtkWidget* Widget() const noexcept { return widget_; }
