@@ -100,6 +100,27 @@ void TranslateProperties(forms::Persistent& object, const std::string& path,
 
 }  // namespace
 
+std::string CatalogLanguage(const PoCatalog& catalog) {
+  if (!catalog.HasHeader()) return {};
+  constexpr std::string_view kField = "Language:";
+  std::string_view rest = catalog.Header().translation;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.size() < kField.size() || AsciiLower(line.substr(0, kField.size())) != "language:") {
+      continue;
+    }
+    line.remove_prefix(kField.size());
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+      line.remove_suffix(1);
+    }
+    return std::string(line);
+  }
+  return {};
+}
+
 void TranslateWindow(forms::Component& window, forms::Translator& translator) {
   const std::string path(window.ClassName());
   TranslateProperties(window, path, translator);
@@ -148,8 +169,15 @@ bool TranslateFromResource(std::string_view name) {
   if (!ResetMessageTexts(catalog)) return false;
 
   CatalogTranslator translator(catalog);
-  const ActiveTranslatorScope active(translator);
-  TranslateAllWindows(translator);
+  {
+    const ActiveTranslatorScope active(translator);
+    TranslateAllWindows(translator);
+  }
+  // Every window has its catalog texts now; each may follow the language
+  // with what it keeps outside the catalogs.
+  const std::string language = CatalogLanguage(catalog);
+  const std::vector<forms::Component*> forms_now = forms::Forms();
+  for (forms::Component* form : forms_now) form->LanguageChanged(language);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace forms {
@@ -17,7 +18,9 @@ class PoCatalog;
 
 // Finds the compiled-in catalog `name` (type "PO"), re-sets every message
 // text from it, then re-texts every existing window (visible or hidden) and
-// data module by key. False when there is no such catalog (nothing changes)
+// data module by key, and last tells every window the catalog's language
+// (forms::Component::LanguageChanged). False when there is no such catalog
+// (nothing changes)
 // or when re-setting the message texts failed (windows are left alone).
 // Errors while reading the catalog or re-texting a window propagate.
 bool TranslateFromResource(std::string_view name);
@@ -34,6 +37,10 @@ bool ResetMessageTexts(const PoCatalog& catalog);
 // class name. A text is only changed when the translator returns a
 // non-empty text for it.
 void TranslateWindow(forms::Component& window, forms::Translator& translator);
+
+// The language code a catalog's header names ("Language: en" gives "en");
+// empty when it names none.
+std::string CatalogLanguage(const PoCatalog& catalog);
 
 // Re-texts every existing window and then every data module.
 void TranslateAllWindows(forms::Translator& translator);

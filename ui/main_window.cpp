@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
+#include <array>
+#include <string>
+
 #include "calc/choke_formula.h"
 #include "calc/read_number.h"
 #include "i18n/catalogs.h"
@@ -73,6 +76,38 @@ constexpr double kMlt05 = 3;
 constexpr double kMlt1 = 5.5;
 constexpr double kMlt2 = 7.2;
 
+// The language the layout is written in.
+constexpr std::string_view kLayoutLanguage = "ru";
+
+// The names assistive technology reads for the two picture buttons, which
+// show no text. They are not in the catalogs, whose content is fixed: one
+// row per language a catalog names.
+struct PictureButtonNames {
+  std::string_view language;
+  std::string_view close;  // BitBtn1
+  std::string_view about;  // BitBtn2
+};
+constexpr PictureButtonNames kPictureButtonNames[] = {
+    {"ru", "Закрыть", "О программе"},
+    {"en", "Close", "About"},
+};
+
+// Each count and the labels that say what it counts: the row's name (and
+// the former's diameter), then the column heading above it.
+struct CountLabels {
+  forms::Label* TfMain::*count;
+  std::array<forms::Label * TfMain::*, 3> labels;  // null members unused
+};
+constexpr CountLabels kCountLabels[] = {
+    {&TfMain::CustomResult, {&TfMain::Label2, &TfMain::Label3, nullptr}},
+    {&TfMain::MLT0125Result, {&TfMain::Label6, &TfMain::Label11, &TfMain::Label4}},
+    {&TfMain::MLT025Result, {&TfMain::Label7, &TfMain::Label12, &TfMain::Label4}},
+    {&TfMain::MLT05Result, {&TfMain::Label8, &TfMain::Label13, &TfMain::Label4}},
+    {&TfMain::MLT1Result, {&TfMain::Label9, &TfMain::Label14, &TfMain::Label4}},
+    {&TfMain::MLT2Result, {&TfMain::Label10, &TfMain::Label15, &TfMain::Label4}},
+    {&TfMain::Ferrite28Result, {&TfMain::Label16, &TfMain::Label18, &TfMain::Label17}},
+};
+
 }  // namespace
 
 const forms::ClassInfo TfMain::class_info{.class_name = "TfMain",
@@ -81,6 +116,43 @@ const forms::ClassInfo TfMain::class_info{.class_name = "TfMain",
                                           .methods = kMethods};
 const forms::ClassInfo& TfMain::GetClassInfo() const noexcept {
   return class_info;
+}
+
+void TfMain::Loaded() {
+  forms::Form::Loaded();
+  LDest->SetLabelledBy(*Label1);
+  CustomD->SetLabelledBy(*Label2);
+  for (const CountLabels& row : kCountLabels) {
+    for (forms::Label* TfMain::*label : row.labels) {
+      if (label != nullptr) (this->*row.count)->SetLabelledBy(*(this->*label));
+    }
+  }
+  ApplyAccessibleTexts(kLayoutLanguage);
+}
+
+void TfMain::LanguageChanged(std::string_view language) {
+  ApplyAccessibleTexts(language);
+}
+
+void TfMain::ApplyAccessibleTexts(std::string_view language) {
+  // Catalogs name a language with or without its country ("ru_RU", "en").
+  const std::string_view primary = language.substr(0, language.find_first_of("_-.@"));
+  for (const PictureButtonNames& names : kPictureButtonNames) {
+    if (names.language != primary) continue;
+    BitBtn1->SetAccessibleName(names.close);
+    BitBtn2->SetAccessibleName(names.about);
+  }
+  // The labels' texts joined as a screen reader joins the labels of a
+  // labelled-by relation, so one that reads both says it once.
+  for (const CountLabels& row : kCountLabels) {
+    std::string description;
+    for (forms::Label* TfMain::*label : row.labels) {
+      if (label == nullptr) continue;
+      if (!description.empty()) description += ' ';
+      description += (this->*label)->Caption();
+    }
+    (this->*row.count)->SetAccessibleDescription(description);
+  }
 }
 
 void Calculate() {

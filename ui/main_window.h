@@ -3,6 +3,8 @@
 // turn counts, recomputed on every change of either entry.
 #pragma once
 
+#include <string_view>
+
 #include "forms/form.h"
 #include "forms/std_controls.h"
 
@@ -59,8 +61,25 @@ class TfMain : public forms::Form {
   void Button1Click(forms::Component* sender);
   void Button2Click(forms::Component* sender);
 
+  // Names the two picture buttons and describes the counts in the new
+  // language; see ApplyAccessibleTexts.
+  void LanguageChanged(std::string_view language) override;
+
   const forms::ClassInfo& GetClassInfo() const noexcept override;
   static const forms::ClassInfo class_info;
+
+ protected:
+  // Ties the entries and counts to the labels that name them for assistive
+  // technology, once the layout has been read.
+  void Loaded() override;
+
+ private:
+  // What assistive technology reads beyond the visible texts: the picture
+  // buttons' names for `language` ("ru", "ru_RU", "en"; from a table of
+  // our own, not the catalogs; a language without a row keeps the names it
+  // had) and each
+  // count's description, made from its row's labels as they read now.
+  void ApplyAccessibleTexts(std::string_view language);
 };
 
 // The one main window, created first at start-up.
