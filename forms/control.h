@@ -17,9 +17,10 @@ class WinControl;
 class Form;
 
 // A control's font as a layout sets it. Height is the character height in
-// pixels at the window's design resolution (0: the desktop's size); Name
-// empty means the desktop's family; Style holds "fsBold" and/or "fsItalic".
-// A font the layout never touched is the desktop's default font.
+// pixels at the window's design resolution, 0 for the desktop's size; layouts
+// write it negative (-16), and the sign carries no meaning here. Name empty
+// means the desktop's family; Style holds "fsBold" and/or "fsItalic". A font
+// the layout never touched is the desktop's default font.
 class Font : public Persistent {
  public:
   const std::string& Name() const noexcept { return name_; }
