@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+// The About dialog on a screen of another resolution: the window, every
+// control and the two fonts set by the layout grow by resolution / 96, each
+// result rounded to the nearest pixel, ties to even; the pictures keep their
+// size. Runs under Xvfb at the resolution the test registration gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "forms/application.h"
+#include "forms/form.h"
+#include "forms/std_controls.h"
+#include "tests/forms/gui_support.h"
+#include "tests/ui/about_dialog_support.h"
+#include "ui/about_dialog.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using ui::fAbout;
+
+// The layout at the design resolution of 96 pixels per inch.
+struct Design {
+  const char* name;
+  int left, top, width, height;
+};
+constexpr Design kDesign[] = {
+    {"BitBtn1", 176, 400, 75, 30}, {"Panel1", 8, 8, 426, 384},    {"Label1", 32, 8, 373, 18},
+    {"Label2", 8, 40, 49, 34},     {"Label3", 72, 40, 158, 38},   {"Image1", 8, 136, 26, 24},
+    {"Image2", 8, 104, 28, 30},    {"Image3", 256, 36, 56, 52},   {"Label4", 48, 104, 338, 19},
+    {"Label5", 48, 128, 315, 95},  {"Image4", 56, 232, 312, 138},
+};
+
+class AboutDialogScalingTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    about_test::CreateProgramWindows();
+    about_test::WatchForStrayModal();
+    ui::fMain->Show();
+  }
+
+  static double Factor() { return forms::App().ScreenPixelsPerInch() / 96.0; }
+  // Nearest whole pixel, ties to even (the default rounding mode).
+  static int Scaled(int design) { return static_cast<int>(std::nearbyint(design * Factor())); }
+
+  static void ShowOnceAndClose() {
+    about_test::WhileModal driver([] {
+      if (!about_test::AboutIsUp()) return false;
+      about_test::Rect client = about_test::ClientRect(fAbout->Widget());
+      EXPECT_EQ(client.width, Scaled(441));
+      EXPECT_EQ(client.height, Scaled(443));
+      testing_gui::Key("Return");
+      return true;
+    });
+    EXPECT_EQ(fAbout->ShowModal(), forms::mrOK);
+    EXPECT_FALSE(driver.Hung());
+  }
+
+  static void ExpectScaledLayout() {
+    EXPECT_EQ(fAbout->PixelsPerInch(), forms::App().ScreenPixelsPerInch());
+    EXPECT_EQ(fAbout->ClientWidth(), Scaled(441));
+    EXPECT_EQ(fAbout->ClientHeight(), Scaled(443));
+    for (const Design& d : kDesign) {
+      SCOPED_TRACE(d.name);
+      auto* control = dynamic_cast<forms::Control*>(fAbout->FindComponent(d.name));
+      ASSERT_NE(control, nullptr);
+      EXPECT_EQ(control->Left(), Scaled(d.left));
+      EXPECT_EQ(control->Top(), Scaled(d.top));
+      EXPECT_EQ(control->Width(), Scaled(d.width));
+      EXPECT_EQ(control->Height(), Scaled(d.height));
+    }
+    EXPECT_EQ(std::abs(fAbout->Label1->Font().Height()), Scaled(15));
+    EXPECT_EQ(std::abs(fAbout->Label2->Font().Height()), Scaled(13));
+    EXPECT_TRUE(fAbout->Label3->Font().IsDefault());
+  }
+};
+
+TEST_F(AboutDialogScalingTest, WindowControlsAndFontsGrowOnceByTheResolution) {
+  ASSERT_NE(forms::App().ScreenPixelsPerInch(), 96) << "run this at another resolution";
+  if (forms::App().ScreenPixelsPerInch() == 144) {
+    EXPECT_EQ(fAbout->ClientWidth(), 662);
+    EXPECT_EQ(fAbout->ClientHeight(), 664);
+  }
+  ExpectScaledLayout();
+  // Showing compares the resolutions again: already scaled, nothing changes.
+  ShowOnceAndClose();
+  ExpectScaledLayout();
+  ShowOnceAndClose();
+  ExpectScaledLayout();
+}
+
+TEST_F(AboutDialogScalingTest, FontsAreDrawnAtTheScaledHeight) {
+  struct Expected {
+    forms::Label* label;
+    int design_pixels;
+  };
+  const Expected kFonts[] = {{fAbout->Label1, 15}, {fAbout->Label2, 13}};
+  for (const Expected& e : kFonts) {
+    SCOPED_TRACE(e.label->Name());
+    gtk_widget_ensure_style(e.label->Widget());
+    const PangoFontDescription* used = gtk_widget_get_style(e.label->Widget())->font_desc;
+    EXPECT_STREQ(pango_font_description_get_family(used), "Sans");
+    EXPECT_EQ(pango_font_description_get_weight(used), PANGO_WEIGHT_BOLD);
+    EXPECT_TRUE(pango_font_description_get_size_is_absolute(used));
+    EXPECT_EQ(pango_font_description_get_size(used), Scaled(e.design_pixels) * PANGO_SCALE);
+  }
+}
+
+TEST_F(AboutDialogScalingTest, PicturesKeepTheirSizeAndThePhotographStaysCentred) {
+  struct Expected {
+    forms::Image* image;
+    int width, height;
+  };
+  const Expected kPictures[] = {{fAbout->Image1, 24, 24},
+                                {fAbout->Image2, 24, 24},
+                                {fAbout->Image3, 48, 48},
+                                {fAbout->Image4, 308, 138}};
+  for (const Expected& e : kPictures) {
+    SCOPED_TRACE(e.image->Name());
+    EXPECT_EQ(e.image->PictureWidth(), e.width);
+    EXPECT_EQ(e.image->PictureHeight(), e.height);
+  }
+  EXPECT_TRUE(fAbout->Image4->Center());
+  EXPECT_FALSE(fAbout->Image1->Center());
+}
+
+TEST_F(AboutDialogScalingTest, LeavesAScreenshot) {
+  bool saved = false;
+  about_test::WhileModal driver([&] {
+    if (!about_test::AboutIsUp()) return false;
+    saved =
+        about_test::SaveScreen(about_test::ClientRect(fAbout->Widget()),
+                               std::string(CHOKECALC_SCREENSHOT_DIR) + "/about_dialog_" +
+                                   std::to_string(forms::App().ScreenPixelsPerInch()) + "dpi.png");
+    testing_gui::Key("Return");
+    return true;
+  });
+  fAbout->ShowModal();
+  EXPECT_TRUE(saved);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: MIT
+#include "tests/ui/about_dialog_support.h"
+
+#include <cstdlib>
+#include <string>
+
+// The window headers come before Xlib's, which defines None as a macro.
+#include <gtest/gtest.h>
+
+#include "forms/application.h"
+#include "tests/forms/gui_support.h"
+#include "ui/about_dialog.h"
+#include "ui/main_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
+namespace about_test {
+namespace {
+
+// A modal loop still running this many ticks (20 ms each) after the step
+// finished is a close that did not work.
+constexpr int kHangTicks = 500;
+
+// WhileModal objects alive now.
+int live_drivers = 0;
+
+Display* XDisplay() {
+  return GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+}
+
+Window XidOf(GtkWidget* window) {
+  return GDK_WINDOW_XID(gtk_widget_get_window(window));
+}
+
+// The ancestor of `w` that is a child of the root window.
+Window OuterWindow(Window w) {
+  Display* d = XDisplay();
+  for (;;) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &count) == 0) return w;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == 0) return w;
+    w = parent;
+  }
+}
+
+Rect GeometryInRoot(Window w) {
+  Display* d = XDisplay();
+  Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  XGetGeometry(d, w, &root, &x, &y, &width, &height, &border, &depth);
+  Window child = 0;
+  int root_x = 0;
+  int root_y = 0;
+  XTranslateCoordinates(d, w, root, 0, 0, &root_x, &root_y, &child);
+  return Rect{root_x, root_y, static_cast<int>(width), static_cast<int>(height)};
+}
+
+}  // namespace
+
+void CreateProgramWindows() {
+  if (ui::fMain == nullptr) forms::App().CreateForm(ui::fMain);
+  if (ui::fAbout == nullptr) forms::App().CreateForm(ui::fAbout);
+}
+
+WhileModal::WhileModal(std::function<bool()> step) : step_(std::move(step)) {
+  ++live_drivers;
+  source_ = g_timeout_add(20, &WhileModal::Tick, this);
+}
+
+WhileModal::~WhileModal() {
+  --live_drivers;
+  if (source_ != 0) g_source_remove(source_);
+}
+
+gboolean WhileModal::Tick(gpointer self) {
+  auto* w = static_cast<WhileModal*>(self);
+  if (!w->done_) {
+    // Only from inside the modal loop: a step that ran earlier could let a
+    // late click start that loop inside itself, where this timer cannot
+    // reach it.
+    if (ui::fAbout != nullptr && ui::fAbout->InModal()) w->done_ = w->step_();
+    return TRUE;
+  }
+  if (ui::fAbout == nullptr || !ui::fAbout->InModal()) {
+    w->source_ = 0;
+    return FALSE;
+  }
+  if (++w->ticks_after_done_ > kHangTicks) {
+    w->hung_ = true;
+    ui::fAbout->SetModalResult(forms::mrAbort);
+  }
+  return TRUE;
+}
+
+void WatchForStrayModal() {
+  static guint source = 0;
+  if (source != 0) return;
+  // Ticks of 100 ms that the dialog has been modal with nobody driving it.
+  static int unattended = 0;
+  source = g_timeout_add(
+      100,
+      [](gpointer) -> gboolean {
+        bool stray = ui::fAbout != nullptr && ui::fAbout->InModal() && live_drivers == 0;
+        unattended = stray ? unattended + 1 : 0;
+        if (unattended > kHangTicks / 5) {
+          ADD_FAILURE() << "the About dialog was shown with nobody to close it";
+          ui::fAbout->SetModalResult(forms::mrAbort);
+          unattended = 0;
+        }
+        return TRUE;
+      },
+      nullptr);
+}
+
+bool AboutIsUp(bool give_focus) {
+  GtkWidget* window = ui::fAbout->Widget();
+  if (!testing_gui::RunUntil([window] { return gtk_widget_get_mapped(window) != FALSE; })) {
+    return false;
+  }
+  if (give_focus) return testing_gui::FocusWindow(window);
+  return testing_gui::RunUntil([window] { return gtk_window_is_active(GTK_WINDOW(window)); });
+}
+
+void AltKey(const char* key) {
+  Display* d = XDisplay();
+  KeyCode alt = XKeysymToKeycode(d, XK_Alt_L);
+  KeyCode code = XKeysymToKeycode(d, XStringToKeysym(key));
+  XTestFakeKeyEvent(d, alt, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  XTestFakeKeyEvent(d, alt, False, CurrentTime);
+  testing_gui::Settle();
+}
+
+void SendDeleteWindow(GtkWidget* window) {
+  Display* d = XDisplay();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = XidOf(window);
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, XidOf(window), False, NoEventMask, &event);
+  testing_gui::Settle();
+}
+
+Rect FrameRect(GtkWidget* window) {
+  XSync(XDisplay(), False);
+  return GeometryInRoot(OuterWindow(XidOf(window)));
+}
+
+Rect ClientRect(GtkWidget* window) {
+  XSync(XDisplay(), False);
+  return GeometryInRoot(XidOf(window));
+}
+
+bool MoveWindowTo(GtkWidget* window, int x, int y) {
+  gtk_window_move(GTK_WINDOW(window), x, y);
+  return testing_gui::RunUntil([window, x, y] {
+    Rect r = FrameRect(window);
+    int gx = 0;
+    int gy = 0;
+    gtk_window_get_position(GTK_WINDOW(window), &gx, &gy);
+    return r.x == x && r.y == y && gx == x && gy == y;
+  });
+}
+
+bool HasProperty(GtkWidget* window, const char* property) {
+  Display* d = XDisplay();
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  int status = XGetWindowProperty(d, XidOf(window), XInternAtom(d, property, False), 0, 1, False,
+                                  AnyPropertyType, &type, &format, &items, &after, &data);
+  if (data != nullptr) XFree(data);
+  return status == Success && type != 0;
+}
+
+bool HintsNameAnIcon(GtkWidget* window) {
+  XWMHints* hints = XGetWMHints(XDisplay(), XidOf(window));
+  if (hints == nullptr) return false;
+  bool icon = (hints->flags & (IconPixmapHint | IconWindowHint)) != 0;
+  XFree(hints);
+  return icon;
+}
+
+bool FixedSizeHints(GtkWidget* window, int width, int height) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (XGetWMNormalHints(XDisplay(), XidOf(window), &hints, &supplied) == 0) return false;
+  return (hints.flags & PMinSize) != 0 && (hints.flags & PMaxSize) != 0 &&
+         hints.min_width == width && hints.max_width == width && hints.min_height == height &&
+         hints.max_height == height;
+}
+
+std::string WindowType(GtkWidget* window) {
+  Display* d = XDisplay();
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::string name;
+  if (XGetWindowProperty(d, XidOf(window), XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 1,
+                         False, XA_ATOM, &type, &format, &items, &after, &data) == Success &&
+      items == 1 && data != nullptr) {
+    char* atom_name = XGetAtomName(d, *reinterpret_cast<Atom*>(data));
+    if (atom_name != nullptr) {
+      name = atom_name;
+      XFree(atom_name);
+    }
+  }
+  if (data != nullptr) XFree(data);
+  return name;
+}
+
+bool WindowManagerClose(GtkWidget* window) {
+  std::string command = "wmctrl -i -c " + std::to_string(XidOf(window));
+  bool ok = std::system(command.c_str()) == 0;
+  testing_gui::Settle();
+  return ok;
+}
+
+bool SaveScreen(const Rect& rect, const std::string& path) {
+  testing_gui::Settle();
+  GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(nullptr, gdk_get_default_root_window(), nullptr,
+                                                 rect.x, rect.y, 0, 0, rect.width, rect.height);
+  if (shot == nullptr) return false;
+  gchar* folder = g_path_get_dirname(path.c_str());
+  g_mkdir_with_parents(folder, 0755);
+  g_free(folder);
+  gboolean saved = gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+  return saved != FALSE;
+}
+
+}  // namespace about_test
