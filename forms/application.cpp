@@ -70,12 +70,6 @@ void OnDialogResponse(GtkDialog*, gint response, gpointer data) {
   *static_cast<gint*>(data) = response;
 }
 
-// GtkDialog answers a close request with a response and then lets the
-// toolkit destroy the window; we destroy it ourselves after the loop.
-gboolean KeepOnDelete(GtkWidget*, GdkEvent*, gpointer) {
-  return TRUE;
-}
-
 }  // namespace
 
 const ClassInfo Application::class_info{.class_name = "TApplication",
@@ -113,10 +107,7 @@ void Application::Initialize() {
   // on this.
   fedisableexcept(FE_ALL_EXCEPT);
 
-  // GTK+ 2 hands the desktop's resolution (Xft.dpi) to the screen only when
-  // its settings object is first created, which no widget has done yet.
-  gtk_settings_get_default();
-  double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
+  double resolution = gtk::ScreenResolution();
   screen_ppi_ = resolution > 0 ? static_cast<int>(std::nearbyint(resolution)) : 96;
 
   try {
@@ -161,7 +152,7 @@ int Application::RunDialog(void* dialog_widget) {
   auto* dialog = static_cast<GtkWidget*>(dialog_widget);
   gint response = GTK_RESPONSE_NONE;
   gtk::Connect(dialog, "response", &OnDialogResponse, &response);
-  gtk::Connect(dialog, "delete-event", &KeepOnDelete, nullptr);
+  gtk::KeepDialogOnDelete(dialog);  // destroyed below, after the loop
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_widget_show(dialog);
   gtk_window_present(GTK_WINDOW(dialog));

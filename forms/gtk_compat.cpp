@@ -5,6 +5,34 @@
 
 namespace forms::gtk {
 
+double ScreenResolution() {
+  // GTK+ 2 hands the desktop's resolution (Xft.dpi) to the screen only when
+  // its settings object is first created, which no widget may have done yet.
+  gtk_settings_get_default();
+  return gdk_screen_get_resolution(gdk_screen_get_default());
+}
+
+namespace {
+gboolean ReturnTrue(GtkWidget*, GdkEvent*, gpointer) {
+  return TRUE;
+}
+}  // namespace
+
+void KeepDialogOnDelete(GtkWidget* dialog) {
+  // GtkDialog answers a close request with a response and then lets the
+  // toolkit destroy the window.
+  Connect(dialog, "delete-event", &ReturnTrue, nullptr);
+}
+
+bool CurrentEventIsClick() {
+  GdkEvent* event = gtk_get_current_event();
+  if (event == nullptr) return false;
+  bool click = event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS ||
+               event->type == GDK_3BUTTON_PRESS;
+  gdk_event_free(event);
+  return click;
+}
+
 bool LookupResource(std::string_view path, std::string* contents) {
   std::string full =
       path.starts_with('/') ? std::string(path) : std::string(kResourceRoot) + std::string(path);

@@ -79,6 +79,17 @@ inline GtkAllocation Allocation(GtkWidget* w) {
   return a;
 }
 
+// The screen's resolution in pixels per inch as GTK reports it; <= 0 when
+// the desktop sets none.
+double ScreenResolution();
+
+// Stops the toolkit from destroying a dialog when the window manager asks to
+// close it, so that the code running the dialog destroys it itself.
+void KeepDialogOnDelete(GtkWidget* dialog);
+
+// Whether the event being handled now is a mouse button press.
+bool CurrentEventIsClick();
+
 // Resources compiled into the program live below this path.
 inline constexpr std::string_view kResourceRoot = "/chokecalc/";
 

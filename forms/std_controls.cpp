@@ -42,20 +42,11 @@ gboolean EntryKeyPress(GtkWidget* widget, GdkEventKey* event) {
   return handled;
 }
 
-bool CurrentEventIsClick() {
-  GdkEvent* event = gtk_get_current_event();
-  if (event == nullptr) return false;
-  bool click = event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS ||
-               event->type == GDK_3BUTTON_PRESS;
-  gdk_event_free(event);
-  return click;
-}
-
 void EntryGrabFocus(GtkWidget* widget) {
   entry_grab_focus(widget);
   // Focus by keyboard or by the program selects everything; a click selects
   // on its release instead (see below).
-  if (Edit* edit = EditOf(widget); edit != nullptr && !CurrentEventIsClick()) {
+  if (Edit* edit = EditOf(widget); edit != nullptr && !gtk::CurrentEventIsClick()) {
     edit->SelectAll();
   }
 }
