@@ -39,6 +39,9 @@ class AboutDialogScalingTest : public ::testing::Test {
     about_test::CreateProgramWindows();
     about_test::WatchForStrayModal();
     ui::fMain->Show();
+    // Away from the screen's edges, so the dialog centred over it is all
+    // on the screen.
+    about_test::MoveWindowTo(ui::fMain->Widget(), 100, 100);
   }
 
   static double Factor() { return forms::App().ScreenPixelsPerInch() / 96.0; }

@@ -31,6 +31,9 @@ class AboutDialogTest : public ::testing::Test {
     about_test::CreateProgramWindows();
     about_test::WatchForStrayModal();
     ui::fMain->Show();
+    // Away from the screen's edges, so the dialog centred over it is all
+    // on the screen.
+    about_test::MoveWindowTo(ui::fMain->Widget(), 100, 100);
     testing_gui::Settle();
   }
   void SetUp() override {
@@ -111,6 +114,11 @@ TEST_F(AboutDialogTest, IsCreatedHiddenAfterTheMainWindowWithDialogFrameAndNoIco
         about_test::Rect client = about_test::ClientRect(fAbout->Widget());
         EXPECT_EQ(client.width, 441);
         EXPECT_EQ(client.height, 443);
+        // Centred over the main window, halves truncated toward zero; with
+        // no window manager there are no frames to allow for.
+        about_test::Rect main = about_test::ClientRect(ui::fMain->Widget());
+        EXPECT_EQ(client.x, main.x + (main.width - client.width) / 2);
+        EXPECT_EQ(client.y, main.y + (main.height - client.height) / 2);
         testing_gui::Key("Return");
       },
       &hung);
