@@ -1,0 +1,339 @@
+# SPDX-License-Identifier: MIT
+"""Drives the real chokecalc from outside, as an assistive technology does:
+reads its accessible tree over AT-SPI (pyatspi), presses buttons by their
+accessible action and types with real key presses or pastes through the X
+server (xdotool, xclip).
+
+Runs with Debian's /usr/bin/python3 (pyatspi lives there) inside
+tests/with-xvfb and tests/desktop/with-at-spi.
+"""
+
+import math
+import os
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+# Polling limit: only keeps a broken run from hanging; no check depends on it.
+LIMIT_S = 20.0
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(probe, what, limit_s=LIMIT_S):
+    """Polls probe() until it returns a true value and returns that value."""
+    deadline = time.monotonic() + limit_s
+    while True:
+        try:
+            value = probe()
+        except Exception:  # an object that went away while we looked
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("gave up waiting for " + what)
+        time.sleep(0.03)
+
+
+# ---- The catalogs: the texts the windows must show, in UTF-8.
+
+def _unquote(text):
+    return re.sub(r'\\(.)', lambda m: {'n': '\n', 't': '\t'}.get(m.group(1), m.group(1)), text)
+
+
+def read_catalog(path):
+    """Entries of a PO file by reference key: (msgid, msgstr)."""
+    entries = {}
+    key = None
+    field = None
+    values = {}
+
+    def flush():
+        if key is not None and 'msgid' in values:
+            entries[key] = (values.get('msgid', ''), values.get('msgstr', ''))
+
+    with open(path, encoding='utf-8') as po:
+        for line in po:
+            line = line.rstrip('\n')
+            if line.startswith('#: '):
+                flush()
+                key, field, values = line[3:].strip().lower(), None, {}
+            elif line.startswith(('msgctxt ', 'msgid ', 'msgstr ')):
+                field, _, rest = line.partition(' ')
+                values[field] = _unquote(rest.strip()[1:-1])
+            elif line.startswith('"') and field is not None:
+                values[field] += _unquote(line.strip()[1:-1])
+    flush()
+    return entries
+
+
+class Texts:
+    """The window texts of both languages from the English catalog: the
+    source text is the Russian one, the translation (or, when empty, the
+    source again) the English one."""
+
+    def __init__(self, catalog_dir):
+        self.entries = read_catalog(os.path.join(catalog_dir, 'project1.en.po'))
+
+    def ru(self, key):
+        return self.entries[key][0].rstrip('\n')
+
+    def en(self, key):
+        source, translation = self.entries[key]
+        return (translation or source).rstrip('\n')
+
+    def get(self, language, key):
+        return self.ru(key) if language == 'ru' else self.en(key)
+
+
+# ---- The accessible tree.
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+def descendants(node):
+    for child in children(node):
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def role(node):
+    return node.getRoleName()
+
+
+def targets(node, relation_type):
+    found = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == relation_type:
+            found += [relation.getTarget(i) for i in range(relation.getNTargets())]
+    return found
+
+
+def labelled_by(node):
+    return targets(node, pyatspi.RELATION_LABELLED_BY)
+
+
+def label_for(node):
+    return targets(node, pyatspi.RELATION_LABEL_FOR)
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def press(node):
+    """Runs the node's first accessible action ("click" for a button)."""
+    name = node.name
+    action = node.queryAction()
+    check(action.nActions > 0, 'no action on ' + repr(name))
+    done = action.doAction(0)
+    check(done, 'action refused on ' + repr(name))
+
+
+# ---- The program.
+
+class Program:
+    """The real chokecalc, started with the toolkit's accessibility bridge."""
+
+    def __init__(self, path, extra_env=None, stderr_path=None):
+        env = dict(os.environ)
+        env.pop('NO_AT_BRIDGE', None)
+        env['GTK_MODULES'] = 'gail:atk-bridge'
+        # extra_env: variables to set, or with the value None to remove.
+        for name, value in (extra_env or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        self.stderr_path = stderr_path or os.devnull
+        self._stderr = open(self.stderr_path, 'wb')
+        self.process = subprocess.Popen([path], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=self._stderr)
+        try:
+            self.app = wait_for(self._find_app, 'the program on the accessibility bus')
+            self.frame = wait_for(self._find_frame, 'the main window')
+            self.xid = wait_for(self._find_xid, "the main window's X window")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in children(desktop):
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def _find_frame(self):
+        for child in children(self.app):
+            if role(child) == 'frame' and showing(child):
+                return child
+        return None
+
+    def _find_xid(self):
+        result = subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid',
+                                 str(self.process.pid)], capture_output=True, text=True)
+        ids = result.stdout.split()
+        return ids[0] if result.returncode == 0 and ids else None
+
+    def windows(self):
+        return [c for c in children(self.app) if c is not None and showing(c)]
+
+    def find(self, predicate, root=None, what='a node'):
+        def probe():
+            for node in descendants(root or self.frame):
+                if predicate(node):
+                    return node
+            return None
+        return wait_for(probe, what)
+
+    def focus_window(self):
+        subprocess.run(['xdotool', 'windowfocus', '--sync', self.xid], check=True)
+
+    def focus(self, node):
+        """Gives a control the keyboard focus (the window first)."""
+        self.focus_window()
+        node.queryComponent().grabFocus()
+        wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 'focus on a control')
+
+    def screenshot(self, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        subprocess.run(['import', '-window', self.xid, path], check=True)
+
+    def wait_exit(self):
+        try:
+            return self.process.wait(timeout=LIMIT_S)
+        except subprocess.TimeoutExpired:
+            raise Failure('the program did not end')
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=LIMIT_S)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        if not self._stderr.closed:
+            self._stderr.close()
+
+    def stderr_text(self):
+        with open(self.stderr_path, 'rb') as err:
+            return err.read().decode('utf-8', 'replace')
+
+
+def type_keys(text):
+    """Real key presses through the X server into the focused window."""
+    subprocess.run(['xdotool', 'type', '--delay', '20', text], check=True)
+
+
+def key(combo):
+    subprocess.run(['xdotool', 'key', combo], check=True)
+
+
+def paste(entry, text, done=None):
+    """Selects the focused entry's text and pastes `text` over it, one
+    change as a user's paste makes. The clipboard holder runs until done()
+    holds, by default until the entry shows the text (the toolkit fetches a
+    paste asynchronously). A change that opens a modal box is seen by the
+    box, not by the entry's text: the accessibility layer updates its copy
+    of the text only after the program's own change handler returns."""
+    holder = subprocess.Popen(['xclip', '-selection', 'clipboard', '-quiet'],
+                              stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        holder.stdin.write(text.encode('utf-8'))
+        holder.stdin.close()
+        # xclip owns the selection once it has read its input.
+        wait_for(lambda: subprocess.run(['xclip', '-selection', 'clipboard', '-o'],
+                                        capture_output=True).stdout == text.encode('utf-8'),
+                 'the clipboard')
+        key('ctrl+a')
+        key('ctrl+v')
+        wait_for(done or (lambda: text_of(entry) == text), 'the paste of %r' % text)
+    finally:
+        if holder.poll() is None:
+            holder.terminate()
+        holder.wait()
+
+
+# ---- The main window's rows.
+
+# Each count and the catalog keys of the labels that say what it counts:
+# the row's name and former diameter, then the column heading.
+COUNT_ROWS = [
+    ('own', ['tfmain.label2.caption', 'tfmain.label3.caption']),
+    ('MLT-0.125', ['tfmain.label6.caption', 'tfmain.label11.caption', 'tfmain.label4.caption']),
+    ('MLT-0.25', ['tfmain.label7.caption', 'tfmain.label12.caption', 'tfmain.label4.caption']),
+    ('MLT-0.5', ['tfmain.label8.caption', 'tfmain.label13.caption', 'tfmain.label4.caption']),
+    ('MLT-1', ['tfmain.label9.caption', 'tfmain.label14.caption', 'tfmain.label4.caption']),
+    ('MLT-2', ['tfmain.label10.caption', 'tfmain.label15.caption', 'tfmain.label4.caption']),
+    ('ferrite', ['tfmain.label16.caption', 'tfmain.label18.caption', 'tfmain.label17.caption']),
+]
+
+
+def entry_labelled_by(program, label_text):
+    """The entry whose labelled-by relation names a label with this text."""
+    return program.find(lambda n: role(n) == 'text'
+                        and [t.name for t in labelled_by(n)] == [label_text],
+                        what='the entry labelled ' + repr(label_text))
+
+
+def counts(program, texts, language):
+    """The seven counts in row order, each found by the labels it is
+    labelled by, as (what it counts, count)."""
+    found = []
+    for _, keys in COUNT_ROWS:
+        wanted = [texts.get(language, k) for k in keys]
+        node = program.find(lambda n: role(n) == 'label'
+                            and [t.name for t in labelled_by(n)] == wanted,
+                            what='the count labelled ' + repr(wanted))
+        found.append((' '.join(wanted), node))
+    return found
+
+
+def round_half_even(x):
+    return int(round(x))  # Python rounds halves to the even neighbour
+
+
+def expected_counts(inductance, own_diameter, texts):
+    """The counts by the formulas, the MLT diameters read from the labels."""
+    def mlt_diameter(key):
+        match = re.search(r'd = ([0-9.]+)', texts.ru(key))
+        return float(match.group(1))
+    values = [32 * math.sqrt(inductance / own_diameter)]
+    for _, keys in COUNT_ROWS[1:6]:
+        values.append(32 * math.sqrt(inductance / mlt_diameter(keys[1])))
+    values.append(8.5 * math.sqrt(inductance))
+    return [str(round_half_even(v)) for v in values]
+
+
+def log(*parts):
+    print(*parts, flush=True)
+
+
+def run(main):
+    """Runs a test body; a Failure ends the run with status 1."""
+    try:
+        main()
+    except Failure as failure:
+        print('FAILED: ' + str(failure), file=sys.stderr, flush=True)
+        sys.exit(1)
