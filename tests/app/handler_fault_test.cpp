@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: MIT
+// Errors escaping the real handlers of the main window, one of each kind: a
+// change of an entry, a click of a picture button and a language switch.
+// Each gives exactly one error report; OK resumes with the window usable,
+// Abort ends the program with status 1, and a second error while the report
+// is open ends it at once without another report.
+//
+// The errors are real failures of the program's own code, provoked from
+// outside through the GUI layer's public interface: the input error box
+// fails, the About dialog is already showing when the question-mark button
+// asks to show it modally, and the main window owns a component whose texts
+// cannot be read when the language switch walks it.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "calc/read_number.h"
+#include "forms/application.h"
+#include "forms/component.h"
+#include "forms/exception.h"
+#include "forms/form.h"
+#include "i18n/catalogs.h"
+#include "tests/forms/gui_support.h"
+#include "ui/about_dialog.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using testing_gui::Answer;
+using testing_gui::DialogWatcher;
+using ui::fAbout;
+using ui::fMain;
+
+constexpr char kRussianLabel1[] = "Введите требуемую индуктивность, мкГн";
+const std::string kReportTail =
+    "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+
+// A component of the main window whose published texts cannot be read.
+class TBrokenTexts : public forms::Component {
+ public:
+  using Component::Component;
+  forms::Persistent& Texts() { throw forms::Exception("Texts are unavailable"); }
+  const forms::ClassInfo& GetClassInfo() const noexcept override { return class_info; }
+  static const forms::ClassInfo class_info;
+};
+constexpr forms::PropertyInfo kBrokenTextsProperties[] = {
+    forms::ObjectProperty<TBrokenTexts, &TBrokenTexts::Texts>("Texts"),
+};
+const forms::ClassInfo TBrokenTexts::class_info{.class_name = "TBrokenTexts",
+                                                .parent = &forms::Component::class_info,
+                                                .properties = kBrokenTextsProperties};
+
+// The catalogs are registered once per process, as at start-up.
+void RegisterCatalogsOnce() {
+  static bool registered = false;
+  if (!registered) i18n::RegisterCatalogs();
+  registered = true;
+}
+
+void UseApplicationMessageBox() {
+  calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
+    return forms::App().MessageBox(text, caption, flags);
+  });
+}
+
+// One kind of handler and how to make it fail.
+struct Fault {
+  const char* name;
+  // Makes the real handler fail from now on.
+  std::function<void()> arm;
+  // What a user does to run the handler: real keys or clicks.
+  std::function<void()> trigger;
+  // The same handler run by the toolkit without user input (used while a
+  // report is open, when the report's grab keeps the user out).
+  std::function<void()> dispatch;
+  // Lets the handler work again.
+  std::function<void()> disarm;
+  // The error's message as the report shows it.
+  std::string message;
+};
+
+const std::vector<Fault>& Faults() {
+  static const std::vector<Fault> faults = {
+      {
+          "Change",
+          [] {
+            calc::SetMessageBox([](const std::string&, const std::string&, int) -> int {
+              throw std::runtime_error("The error box cannot be shown");
+            });
+          },
+          [] {
+            testing_gui::Click(fMain->LDest->Widget());
+            testing_gui::Type("z");
+          },
+          [] { gtk_entry_set_text(GTK_ENTRY(fMain->LDest->Widget()), "y"); },
+          [] { UseApplicationMessageBox(); },
+          "The error box cannot be shown.",
+      },
+      {
+          "Click",
+          [] { fAbout->Show(); },  // visible, but not modal
+          [] {
+            ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+            fMain->BitBtn2->SetFocus();
+            testing_gui::Key("space");
+          },
+          [] { gtk_button_clicked(GTK_BUTTON(fMain->BitBtn2->Widget())); },
+          [] { fAbout->Hide(); },
+          "Cannot make a visible window modal.",
+      },
+      {
+          "LanguageSwitch",
+          [] {
+            auto* broken = new TBrokenTexts(fMain);
+            broken->SetName("BrokenTexts");
+          },
+          [] { testing_gui::Click(fMain->Button1->Widget()); },
+          [] { gtk_button_clicked(GTK_BUTTON(fMain->Button1->Widget())); },
+          [] { delete fMain->FindComponent("BrokenTexts"); },
+          "Texts are unavailable.",
+      },
+  };
+  return faults;
+}
+
+class HandlerFaultTest : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  static void SetUpTestSuite() { RegisterCatalogsOnce(); }
+  void SetUp() override {
+    UseApplicationMessageBox();
+    forms::App().CreateForm(fMain);
+    forms::App().CreateForm(fAbout);
+    ASSERT_NE(fMain, nullptr);
+    ASSERT_NE(fAbout, nullptr);
+    fMain->Show();
+    ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+  }
+  void TearDown() override {
+    delete fAbout;
+    fAbout = nullptr;
+    delete fMain;
+    fMain = nullptr;
+    calc::SetMessageBox(nullptr);
+  }
+
+  static const Fault& Current() { return Faults()[GetParam()]; }
+
+  static std::vector<std::string> Results() {
+    return {fMain->CustomResult->Caption(),   fMain->MLT0125Result->Caption(),
+            fMain->MLT025Result->Caption(),   fMain->MLT05Result->Caption(),
+            fMain->MLT1Result->Caption(),     fMain->MLT2Result->Caption(),
+            fMain->Ferrite28Result->Caption()};
+  }
+};
+
+TEST_P(HandlerFaultTest, OneReportThenOkResumesWithTheWindowUsable) {
+  const Fault& fault = Current();
+  fault.arm();
+  DialogWatcher watcher({Answer::ClickOk});
+  fault.trigger();
+  ASSERT_TRUE(testing_gui::RunUntil([&] { return !watcher.Seen().empty(); }));
+  testing_gui::RunUntil([] { return false; }, 300);  // no second report follows
+  ASSERT_EQ(watcher.Seen().size(), 1u);
+  const testing_gui::SeenDialog& report = watcher.Seen()[0];
+  EXPECT_EQ(report.title, "app_handler_fault_test");  // the executable's name
+  EXPECT_EQ(report.text, fault.message + kReportTail);
+  EXPECT_EQ(report.type, GTK_MESSAGE_ERROR);
+  EXPECT_EQ(report.buttons, (std::vector<std::string>{"OK", "Abort"}));
+  EXPECT_EQ(report.default_button, "OK");
+  EXPECT_TRUE(report.modal);
+  EXPECT_FALSE(forms::App().Terminated());
+  EXPECT_TRUE(gtk_widget_get_visible(fMain->Widget()));
+
+  // The window goes on: the next change is computed as usual, and the
+  // language buttons work.
+  fault.disarm();
+  ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+  testing_gui::Click(fMain->LDest->Widget());
+  testing_gui::Key("ctrl+a");
+  testing_gui::Type("10");
+  EXPECT_EQ(fMain->LDest->Text(), "10");
+  EXPECT_EQ(Results(), (std::vector<std::string>{"51", "78", "72", "58", "43", "38", "27"}));
+  testing_gui::Click(fMain->Button1->Widget());
+  EXPECT_NE(fMain->Label1->Caption(), kRussianLabel1);
+  testing_gui::Click(fMain->Button2->Widget());
+  EXPECT_EQ(fMain->Label1->Caption(), kRussianLabel1);
+  EXPECT_EQ(watcher.Seen().size(), 1u);
+}
+
+// Runs in the death test's child: the user answers the report with Abort.
+void AbortTheReport(const Fault& fault) {
+  fault.arm();
+  DialogWatcher watcher({Answer::ClickAbort});
+  watcher.SetOnDialog(
+      [&watcher](GtkWidget*) { std::fprintf(stderr, "report %zu\n", watcher.Seen().size()); });
+  fault.trigger();
+  testing_gui::RunUntil([] { return false; }, 5000);
+  std::fprintf(stderr, "still running\n");
+  std::exit(0);
+}
+
+TEST_P(HandlerFaultTest, AbortEndsTheProgramWithStatus1) {
+  EXPECT_EXIT(AbortTheReport(Current()), testing::ExitedWithCode(1), "^report 1\n$");
+}
+
+// Runs in the death test's child: while the first report is open, the same
+// handler fails again.
+void FailAgainWhileReportIsOpen(const Fault& fault) {
+  fault.arm();
+  DialogWatcher watcher({Answer::ClickOk});
+  watcher.SetOnDialog([&watcher, &fault](GtkWidget*) {
+    std::fprintf(stderr, "report %zu\n", watcher.Seen().size());
+    fault.dispatch();
+    std::fprintf(stderr, "went on after the second error\n");
+  });
+  fault.trigger();
+  testing_gui::RunUntil([] { return false; }, 5000);
+  std::fprintf(stderr, "still running\n");
+  std::exit(0);
+}
+
+TEST_P(HandlerFaultTest, SecondErrorWhileReportIsOpenEndsAtOnceWithStatus1) {
+  EXPECT_EXIT(FailAgainWhileReportIsOpen(Current()), testing::ExitedWithCode(1), "^report 1\n$");
+}
+
+// What was done before the error stays done: the switch re-texted the main
+// window's own labels before it met the broken component.
+TEST(LanguageSwitchFault, TextsSetBeforeTheErrorStaySet) {
+  RegisterCatalogsOnce();
+  UseApplicationMessageBox();
+  forms::App().CreateForm(fMain);
+  forms::App().CreateForm(fAbout);
+  fMain->Show();
+  ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+  const std::string about_caption = fAbout->Caption();
+  (new TBrokenTexts(fMain))->SetName("BrokenTexts");
+  {
+    DialogWatcher watcher({Answer::ClickOk});
+    testing_gui::Click(fMain->Button1->Widget());
+    ASSERT_TRUE(testing_gui::RunUntil([&] { return !watcher.Seen().empty(); }));
+  }
+  EXPECT_NE(fMain->Label1->Caption(), kRussianLabel1);  // re-texted before the error
+  EXPECT_EQ(fAbout->Caption(), about_caption);          // the walk ended before it
+  delete fAbout;
+  fAbout = nullptr;
+  delete fMain;
+  fMain = nullptr;
+  calc::SetMessageBox(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, HandlerFaultTest,
+                         ::testing::Values(std::size_t{0}, std::size_t{1}, std::size_t{2}),
+                         [](const ::testing::TestParamInfo<std::size_t>& param) {
+                           return std::string(Faults()[param.param].name);
+                         });
+
+}  // namespace
