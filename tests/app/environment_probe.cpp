@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// The whole program (app::Main with the program's own steps) used by a
+// simulated user once its window is up: numbers typed into both entries with
+// real key presses, every input error box answered with Return, the language
+// switched with real clicks, then the red cross. What the windows showed is
+// written to standard output, one line per step, so runs in different
+// locales and environments can be compared byte for byte. The status is the
+// program's own.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "forms/application.h"
+#include "forms/form.h"
+#include "tests/forms/gui_support.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using testing_gui::Answer;
+using testing_gui::DialogWatcher;
+using ui::fMain;
+
+std::string Counts() {
+  std::string out;
+  for (forms::Label* label :
+       {fMain->CustomResult, fMain->MLT0125Result, fMain->MLT025Result, fMain->MLT05Result,
+        fMain->MLT1Result, fMain->MLT2Result, fMain->Ferrite28Result}) {
+    if (!out.empty()) out += ' ';
+    out += testing_gui::WidgetText(label->Widget());  // what the toolkit shows
+  }
+  return out;
+}
+
+std::string Boxes(const DialogWatcher& watcher, std::size_t from) {
+  std::string out;
+  for (std::size_t i = from; i < watcher.Seen().size(); ++i) {
+    const testing_gui::SeenDialog& box = watcher.Seen()[i];
+    out += " [" + box.title + ": " + box.text + "]";
+  }
+  return out;
+}
+
+// Replaces the entry's text by typing `text` key by key, then reports the
+// counts and the boxes that came up.
+void Enter(forms::Edit* entry, const char* name, const std::string& text, DialogWatcher& watcher) {
+  testing_gui::Click(entry->Widget());
+  testing_gui::Key("ctrl+a");
+  testing_gui::Key("BackSpace");
+  const std::size_t before = watcher.Seen().size();
+  testing_gui::Type(text);
+  testing_gui::Settle();
+  std::printf("%s '%s' -> '%s': %s;%s\n", name, text.c_str(), entry->Text().c_str(),
+              Counts().c_str(), Boxes(watcher, before).c_str());
+}
+
+void Texts(const char* when) {
+  std::printf("%s: title '%s', Label1 '%s', Label17 '%s'\n", when,
+              gtk_window_get_title(GTK_WINDOW(fMain->Widget())),
+              testing_gui::WidgetText(fMain->Label1->Widget()).c_str(),
+              testing_gui::WidgetText(fMain->Label17->Widget()).c_str());
+}
+
+gboolean UseTheProgram(gpointer) {
+  if (!gtk_widget_get_mapped(fMain->Widget())) return TRUE;
+  testing_gui::FocusWindow(fMain->Widget());
+  DialogWatcher watcher({Answer::ReturnKey});
+  Texts("start");
+  std::printf("start: %s\n", Counts().c_str());
+  // The worked examples, then words whose letters a Turkish locale would
+  // case-map differently, a comma and a negative number.
+  for (const char* text : {"10", "1.5e3", "1E2", "iNf", "nAN", "2,5"}) {
+    Enter(fMain->LDest, "LDest", text, watcher);
+  }
+  Enter(fMain->LDest, "LDest", "10", watcher);
+  for (const char* text : {".5", "I"}) {
+    Enter(fMain->CustomD, "CustomD", text, watcher);
+  }
+  Enter(fMain->CustomD, "CustomD", "4", watcher);
+  testing_gui::Click(fMain->Button1->Widget());
+  Texts("after EN");
+  Enter(fMain->LDest, "LDest", "x", watcher);
+  testing_gui::Click(fMain->Button2->Widget());
+  Texts("after RU");
+  Enter(fMain->LDest, "LDest", "-1", watcher);
+  std::fflush(stdout);
+  testing_gui::Click(fMain->BitBtn1->Widget());
+  return FALSE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Steps steps = app::ProgramSteps();
+  auto create_windows = steps.create_windows;
+  steps.create_windows = [create_windows](forms::Application& application) {
+    create_windows(application);
+    g_timeout_add(20, &UseTheProgram, nullptr);
+  };
+  const int status = app::Main(argc, argv, steps);
+  std::printf("status %d\n", status);
+  return status;
+}
