@@ -45,7 +45,10 @@ case "$scenario" in
   wm-close)
     start
     [ "$(xprop -id "$wid" _NET_WM_NAME | cut -d'"' -f2)" = "$title" ] || fail "title"
-    xprop -id "$wid" _NET_WM_ICON | grep -qF 'Icon (64 x 64)' || fail "no 64 x 64 window icon"
+    # Read the whole property first: grep -q would stop reading early and, with
+    # pipefail, xprop's SIGPIPE would fail the check at random.
+    icon=$(xprop -id "$wid" _NET_WM_ICON)
+    grep -qF 'Icon (64 x 64)' <<<"$icon" || fail "no 64 x 64 window icon"
     # The title bar's close control: WM_DELETE_WINDOW through the window manager.
     wmctrl -i -c "$wid"
     finish; status=$?
