@@ -7,7 +7,8 @@
 //
 // Each iteration starts the program, waits for the MapNotify of its window
 // on the root window, closes it with WM_DELETE_WINDOW and reads the peak
-// RSS from wait4. The closing line gives both ratios.
+// RSS from wait4. Besides the wall-clock time to map (which a busy machine
+// stretches) it reports the CPU time of each run.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
@@ -15,28 +16,27 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-struct Totals {
-  double map_seconds = 0;
-  double peak_kib = 0;
-  int runs = 0;
-};
-Totals chokecalc_totals;
-Totals bare_totals;
-
 struct RunResult {
-  double map_seconds;
-  long peak_kib;
+  double map_seconds;  // process start until the window is mapped
+  double cpu_seconds;  // user + system time of the whole run
+  double peak_mib;
 };
+
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
 
 RunResult StartAndClose(Display* display, const char* program) {
   Window root = DefaultRootWindow(display);
@@ -74,54 +74,60 @@ RunResult StartAndClose(Display* display, const char* program) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(std::string(program) + " did not end normally");
   }
-  return RunResult{seconds, usage.ru_maxrss};
+  return RunResult{seconds, Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
+                   static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
-void Measure(benchmark::State& state, const char* program, Totals* totals) {
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Samples {
+  std::vector<double> map_ms, cpu_ms, peak_mib;
+  void Add(const RunResult& r) {
+    map_ms.push_back(r.map_seconds * 1e3);
+    cpu_ms.push_back(r.cpu_seconds * 1e3);
+    peak_mib.push_back(r.peak_mib);
+  }
+};
+
+// The two programs take turns, so a busy machine slows both alike; the
+// figures are medians. The iteration time is chokecalc's time to map.
+void BM_StartupSideBySide(benchmark::State& state) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     state.SkipWithError("no X display (run under tests/with-xvfb)");
     return;
   }
-  double peak = 0;
+  Samples bare;
+  Samples ours;
   for (auto _ : state) {
-    RunResult r = StartAndClose(display, program);
+    bare.Add(StartAndClose(display, BARE_PROGRAM));
+    RunResult r = StartAndClose(display, CHOKECALC_PROGRAM);
+    ours.Add(r);
     state.SetIterationTime(r.map_seconds);
-    totals->map_seconds += r.map_seconds;
-    totals->peak_kib += static_cast<double>(r.peak_kib);
-    ++totals->runs;
-    peak = static_cast<double>(r.peak_kib);
   }
-  state.counters["peak_rss_MiB"] = peak / 1024.0;
   XCloseDisplay(display);
-}
-
-void BM_StartupBareGtk(benchmark::State& state) {
-  Measure(state, BARE_PROGRAM, &bare_totals);
-}
-void BM_StartupChokecalc(benchmark::State& state) {
-  Measure(state, CHOKECALC_PROGRAM, &chokecalc_totals);
+  state.counters["bare_map_ms"] = Median(bare.map_ms);
+  state.counters["map_ms"] = Median(ours.map_ms);
+  state.counters["map_ratio"] = Median(ours.map_ms) / Median(bare.map_ms);
+  state.counters["bare_cpu_ms"] = Median(bare.cpu_ms);
+  state.counters["cpu_ms"] = Median(ours.cpu_ms);
+  state.counters["bare_peak_MiB"] = Median(bare.peak_mib);
+  state.counters["peak_MiB"] = Median(ours.peak_mib);
+  state.counters["peak_ratio"] = Median(ours.peak_mib) / Median(bare.peak_mib);
+  std::printf(
+      "time to map (median): chokecalc %.1f ms, bare GTK+ 2 %.1f ms, ratio %.2f\n"
+      "CPU time of a run:    chokecalc %.1f ms, bare GTK+ 2 %.1f ms, ratio %.2f\n"
+      "peak RSS (median):    chokecalc %.1f MiB, bare GTK+ 2 %.1f MiB, ratio %.2f\n",
+      Median(ours.map_ms), Median(bare.map_ms), Median(ours.map_ms) / Median(bare.map_ms),
+      Median(ours.cpu_ms), Median(bare.cpu_ms), Median(ours.cpu_ms) / Median(bare.cpu_ms),
+      Median(ours.peak_mib), Median(bare.peak_mib), Median(ours.peak_mib) / Median(bare.peak_mib));
 }
 
 }  // namespace
 
-BENCHMARK(BM_StartupBareGtk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupChokecalc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupSideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (bare_totals.runs > 0 && chokecalc_totals.runs > 0) {
-    double bare_map = bare_totals.map_seconds / bare_totals.runs;
-    double ours_map = chokecalc_totals.map_seconds / chokecalc_totals.runs;
-    double bare_rss = bare_totals.peak_kib / bare_totals.runs / 1024.0;
-    double ours_rss = chokecalc_totals.peak_kib / chokecalc_totals.runs / 1024.0;
-    std::printf(
-        "time to map: chokecalc %.1f ms, bare GTK+ 2 %.1f ms, ratio %.2f\n"
-        "peak RSS:    chokecalc %.1f MiB, bare GTK+ 2 %.1f MiB, ratio %.2f\n",
-        ours_map * 1e3, bare_map * 1e3, ours_map / bare_map, ours_rss, bare_rss,
-        ours_rss / bare_rss);
-  }
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -47,14 +47,44 @@ bool LookupResource(std::string_view path, std::string* contents) {
   return true;
 }
 
+namespace {
+
+// The decoder for a picture, told by its first bytes. Naming it saves the
+// toolkit from guessing the content type, which loads the whole MIME
+// database at start-up.
+const char* PictureType(const guint8* data, gsize size) {
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return "jpeg";
+  if (size >= 8 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') {
+    return "png";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path) {
   std::string full = std::string(kResourceRoot) + std::string(path);
+  GBytes* bytes = g_resources_lookup_data(full.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  if (bytes == nullptr) throw EResNotFound("Resource " + std::string(path) + " not found");
+  gsize size = 0;
+  const auto* data = static_cast<const guint8*>(g_bytes_get_data(bytes, &size));
   ErrorPtr error;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_resource(full.c_str(), &error.error);
-  if (pixbuf == nullptr) {
-    if (!LookupResource(full, nullptr)) {
-      throw EResNotFound("Resource " + std::string(path) + " not found");
+  const char* type = PictureType(data, size);
+  GdkPixbufLoader* loader = type != nullptr ? gdk_pixbuf_loader_new_with_type(type, &error.error)
+                                            : gdk_pixbuf_loader_new();
+  GdkPixbuf* pixbuf = nullptr;
+  if (loader != nullptr) {
+    if (gdk_pixbuf_loader_write(loader, data, size, &error.error) &&
+        gdk_pixbuf_loader_close(loader, &error.error)) {
+      pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+      if (pixbuf != nullptr) g_object_ref(pixbuf);
+    } else {
+      gdk_pixbuf_loader_close(loader, nullptr);
     }
+    g_object_unref(loader);
+  }
+  g_bytes_unref(bytes);
+  if (pixbuf == nullptr) {
     throw EFormatError("Picture " + std::string(path) + " cannot be read: " + error.Message());
   }
   return ObjectRef<GdkPixbuf>(pixbuf);

@@ -412,3 +412,17 @@ TEST(Scaling, RoundsTiesToEven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormsGuiTest, PictureThatIsMissingOrNotAPictureIsAnError) {
+  forms::Image& image = *probe_->Picture;
+  EXPECT_THROW(image.SetPicture("pictures/nothing.png"), forms::EResNotFound);
+  EXPECT_THROW(image.SetPicture("forms/tfprobe.layout"), forms::EFormatError);
+  EXPECT_EQ(image.Picture(), "pictures/former.jpg");  // the old picture stays
+  EXPECT_EQ(image.PictureWidth(), 167);
+  image.SetPicture("pictures/close.png");
+  EXPECT_EQ(image.PictureWidth(), 16);
+}
+
+}  // namespace
