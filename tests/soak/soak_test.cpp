@@ -127,6 +127,17 @@ Display* XDisplay() {
   return GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
 }
 
+// Fetches the events the X server has for us (after a round trip, so that
+// everything our requests caused is among them) and hands each to the
+// toolkit, as the event loop's own dispatch would.
+void Deliver() {
+  XSync(XDisplay(), False);
+  while (GdkEvent* event = gdk_event_get()) {
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+}
+
 class Keyboard {
  public:
   // One keystroke: press and release of the key for `sym`, with shift when
@@ -150,16 +161,6 @@ class Keyboard {
   long Count() const { return count_; }
 
  private:
-  // Fetches the events the X server has for us and hands each to the
-  // toolkit, as the event loop's own dispatch would.
-  static void Deliver() {
-    XSync(XDisplay(), False);
-    while (GdkEvent* event = gdk_event_get()) {
-      gtk_main_do_event(event);
-      gdk_event_free(event);
-    }
-  }
-
   std::pair<KeyCode, bool> CodeFor(KeySym sym) {
     if (shift_ == 0) {
       shift_ = XKeysymToKeycode(XDisplay(), XK_Shift_L);
@@ -258,12 +259,13 @@ struct Figures {
 // Gives the main window the X input focus back and waits until the toolkit
 // has seen it.
 void TakeFocus() {
-  GtkWindow* window = GTK_WINDOW(fMain->Widget());
   XSetInputFocus(XDisplay(), GDK_WINDOW_XID(gtk_widget_get_window(fMain->Widget())), RevertToParent,
                  CurrentTime);
-  XSync(XDisplay(), False);
-  for (int i = 0; i < 1000 && !gtk_window_is_active(window); ++i) {
-    g_main_context_iteration(nullptr, TRUE);
+  Deliver();
+  // The focus events came with the round trip; should they not have, wait
+  // for them (with a time limit).
+  if (!gtk_window_is_active(GTK_WINDOW(fMain->Widget()))) {
+    testing_gui::FocusWindow(fMain->Widget());
   }
 }
 
