@@ -75,11 +75,16 @@ case "$scenario" in
     out=$("$program" before-init 2>/dev/null); status=$?
     [ "$status" -eq 217 ] || fail "before initialisation: status $status, expected 217"
     grep -q "^EResNotFound: No catalog here\$" <<<"$out" || fail "no class and message: $out"
+    # The report's first line is EResNotFound's whole message.
     expected="dialog title=startup_probe buttons=2 text=Form resource TfMissing not found."
+    expected+=" For resourceless forms CreateNew constructor must be used."
+    expected+=" See the global variable RequireDerivedFormResource."
     for answer in ok abort; do
       err=$("$program" "after-init-$answer" 2>&1 >/dev/null); status=$?
       [ "$status" -eq 217 ] || fail "after initialisation ($answer): status $status, expected 217"
-      grep -qF "$expected" <<<"$err" || fail "report dialog ($answer): $err"
+      grep -qxF "$expected" <<<"$err" || fail "report dialog ($answer): $err"
+      grep -qxF "Press OK to ignore and risk data corruption." <<<"$err" ||
+        fail "report dialog ($answer) without its instructions: $err"
       [ "$(grep -c '^dialog ' <<<"$err")" -eq 1 ] || fail "not exactly one report: $err"
     done
     ;;
