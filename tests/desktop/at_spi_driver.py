@@ -140,12 +140,15 @@ def showing(node):
 
 
 def press(node):
-    """Runs the node's first accessible action ("click" for a button)."""
+    """Runs the node's first accessible action ("click" for a button). The
+    toolkit runs a click later, from an idle handler; callers wait for its
+    effect. Its answer is only reported: a click that closes a dialog can
+    take the button away before the answer is made."""
     name = node.name
     action = node.queryAction()
     check(action.nActions > 0, 'no action on ' + repr(name))
-    done = action.doAction(0)
-    check(done, 'action refused on ' + repr(name))
+    if not action.doAction(0):
+        log('note: the action on %r answered false' % name)
 
 
 # ---- The program.
