@@ -387,6 +387,31 @@ TEST_F(FormsGuiTest, ShowModalEndsWithButtonResultOrCancelOnClose) {
   delete dialog;
 }
 
+void TerminateDuringModal() {
+  TfProbe* main = nullptr;
+  forms::App().CreateForm(main);
+  main->SetName("fMainProbe");
+  TfProbe* dialog = nullptr;
+  forms::App().CreateForm(dialog);
+  g_timeout_add(
+      50,
+      [](gpointer d) -> gboolean {
+        if (!gtk_widget_get_mapped(static_cast<TfProbe*>(d)->Widget())) return TRUE;
+        forms::App().Terminate();  // as closing the main window does
+        return FALSE;
+      },
+      dialog);
+  int result = dialog->ShowModal();
+  std::fprintf(stderr, "modal result %d, showing %d\n", result, dialog->Showing() ? 1 : 0);
+  std::exit(0);
+}
+
+TEST_F(FormsGuiTest, ModalLoopEndsWithCancelWhenTheApplicationTerminates) {
+  delete probe_;
+  probe_ = nullptr;
+  EXPECT_EXIT(TerminateDuringModal(), testing::ExitedWithCode(0), "modal result 2, showing 0\n$");
+}
+
 TEST(FormsResource, WindowWithoutLayoutIsResNotFound) {
   TfNoLayout* form = nullptr;
   try {
