@@ -3,8 +3,9 @@
 windows must show the very texts of the catalogs (compared byte for byte in
 UTF-8 over AT-SPI), numbers must read the same everywhere ("INF", "inf",
 "NaN", "1E3" and "1e3" included, which a Turkish locale's case rules would
-break), the toolkit's own OK button must carry its translation for the
-locale unmangled, and nothing may complain on standard error.
+break), the toolkit's own words in the error box (its name and its OK
+button) must carry their translation for the locale unmangled, and nothing
+may complain on standard error.
 
   locale_test.py PROGRAM CLI CATALOG_DIR WORK_DIR LOCALE [LOCALE...]
 
@@ -44,14 +45,14 @@ def cli_counts(cli, diameter, inductance):
     return [turns[name] for name, _ in COUNT_ROWS]
 
 
-def toolkit_ok_label(locale_name):
-    """The label GTK+ 2 gives its stock OK button in this locale, from the
-    toolkit's own message catalog, without the mnemonic underscore."""
+def toolkit_text(locale_name, text):
+    """A stock text of GTK+ 2 in this locale, from the toolkit's own message
+    catalog (looked up under the context "Stock label"), without the
+    mnemonic underscore."""
     if locale_name.split('.')[0] in ('C', 'POSIX'):
-        return 'OK'
+        return text.replace('_', '')
     translation = gettext.translation('gtk20', languages=[locale_name], fallback=True)
-    # GTK+ 2 looks stock labels up under the context "Stock label".
-    return translation.pgettext('Stock label', '_OK').replace('_', '')
+    return translation.pgettext('Stock label', text).replace('_', '')
 
 
 def installed_locales():
@@ -133,10 +134,14 @@ def one_locale(program_path, cli, texts, work_dir, locale_name):
         alert = alerts()[0]
         message = texts.ru('unit1.msgnumallowed')
         check(message in label_names(alert), 'error box says %r' % list(label_names(alert)))
+        # The toolkit names the box by its kind ("Error"), in its own words.
+        check(alert.name == toolkit_text(locale_name, 'Error'),
+              'error box named %r, the toolkit has %r'
+              % (alert.name, toolkit_text(locale_name, 'Error')))
         ok = program.find(lambda n: role(n) == 'push button', root=alert, what='the OK button')
-        check(ok.name == toolkit_ok_label(locale_name),
-              'OK button %r, the toolkit has %r' % (ok.name, toolkit_ok_label(locale_name)))
-        log('error box: %r, button %r' % (message, ok.name))
+        check(ok.name == toolkit_text(locale_name, '_OK'),
+              'OK button %r, the toolkit has %r' % (ok.name, toolkit_text(locale_name, '_OK')))
+        log('error box %r: %r, button %r' % (alert.name, message, ok.name))
         press(ok)
         wait_for(lambda: not alerts(), 'the error box to close')
         got = read_counts(program, texts)
