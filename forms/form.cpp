@@ -4,6 +4,7 @@
 #include <array>
 
 #include "forms/application.h"
+#include "forms/enum_names.h"
 #include "forms/exception.h"
 #include "forms/gtk_compat.h"
 #include "forms/layout.h"
@@ -11,52 +12,31 @@
 namespace forms {
 namespace {
 
-struct Named {
-  std::string_view name;
-  int value;
-};
-
-constexpr std::array<Named, 4> kBorderStyles = {{
+constexpr std::array<EnumName, 4> kBorderStyles = {{
     {"bsNone", static_cast<int>(BorderStyle::None)},
     {"bsSingle", static_cast<int>(BorderStyle::Single)},
     {"bsSizeable", static_cast<int>(BorderStyle::Sizeable)},
     {"bsDialog", static_cast<int>(BorderStyle::Dialog)},
 }};
 
-constexpr std::array<Named, 4> kPositions = {{
+constexpr std::array<EnumName, 4> kPositions = {{
     {"poDesigned", static_cast<int>(Position::Designed)},
     {"poDefault", static_cast<int>(Position::Default)},
     {"poScreenCenter", static_cast<int>(Position::ScreenCenter)},
     {"poMainFormCenter", static_cast<int>(Position::MainFormCenter)},
 }};
 
-template <std::size_t N>
-int ValueOf(const std::array<Named, N>& table, std::string_view name) {
-  for (const Named& n : table) {
-    if (SameTextAscii(n.name, name)) return n.value;
-  }
-  throw EFormatError("Unknown value " + std::string(name));
-}
-
-template <std::size_t N>
-std::string NameOf(const std::array<Named, N>& table, int value) {
-  for (const Named& n : table) {
-    if (n.value == value) return std::string(n.name);
-  }
-  return {};
-}
-
 std::string GetBorderStyleText(const Persistent& p) {
-  return NameOf(kBorderStyles, static_cast<int>(static_cast<const Form&>(p).GetBorderStyle()));
+  return EnumNameOf(kBorderStyles, static_cast<int>(static_cast<const Form&>(p).GetBorderStyle()));
 }
 void SetBorderStyleText(Persistent& p, std::string_view v) {
-  static_cast<Form&>(p).SetBorderStyle(static_cast<BorderStyle>(ValueOf(kBorderStyles, v)));
+  static_cast<Form&>(p).SetBorderStyle(static_cast<BorderStyle>(EnumValueOf(kBorderStyles, v)));
 }
 std::string GetPositionText(const Persistent& p) {
-  return NameOf(kPositions, static_cast<int>(static_cast<const Form&>(p).GetPosition()));
+  return EnumNameOf(kPositions, static_cast<int>(static_cast<const Form&>(p).GetPosition()));
 }
 void SetPositionText(Persistent& p, std::string_view v) {
-  static_cast<Form&>(p).SetPosition(static_cast<Position>(ValueOf(kPositions, v)));
+  static_cast<Form&>(p).SetPosition(static_cast<Position>(EnumValueOf(kPositions, v)));
 }
 bool NeverStored(const Persistent&) {
   return false;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "forms/application.h"
+#include "forms/enum_names.h"
 #include "forms/exception.h"
 #include "forms/form.h"
 #include "forms/gtk_compat.h"
@@ -149,42 +150,21 @@ void OnButtonClicked(GtkButton*, gpointer data) {
 
 // ---- Enumerations as layout identifiers
 
-struct Named {
-  std::string_view name;
-  int value;
-};
-
-constexpr std::array<Named, 3> kBevels = {{
+constexpr std::array<EnumName, 3> kBevels = {{
     {"bvNone", static_cast<int>(Bevel::None)},
     {"bvLowered", static_cast<int>(Bevel::Lowered)},
     {"bvRaised", static_cast<int>(Bevel::Raised)},
 }};
-constexpr std::array<Named, 4> kModalResults = {{
+constexpr std::array<EnumName, 4> kModalResults = {{
     {"mrNone", mrNone},
     {"mrOK", mrOK},
     {"mrCancel", mrCancel},
     {"mrAbort", mrAbort},
 }};
-constexpr std::array<Named, 2> kKinds = {{
+constexpr std::array<EnumName, 2> kKinds = {{
     {"bkCustom", static_cast<int>(BitBtnKind::Custom)},
     {"bkOK", static_cast<int>(BitBtnKind::OK)},
 }};
-
-template <std::size_t N>
-int ValueOf(const std::array<Named, N>& table, std::string_view name) {
-  for (const Named& n : table) {
-    if (SameTextAscii(n.name, name)) return n.value;
-  }
-  throw EFormatError("Unknown value " + std::string(name));
-}
-
-template <std::size_t N>
-std::string NameOf(const std::array<Named, N>& table, int value) {
-  for (const Named& n : table) {
-    if (n.value == value) return std::string(n.name);
-  }
-  return {};
-}
 
 template <class T, auto Get, auto Set, const auto& Table>
 constexpr PropertyInfo EnumProperty(std::string_view name) {
@@ -192,12 +172,12 @@ constexpr PropertyInfo EnumProperty(std::string_view name) {
       .name = name,
       .kind = PropertyKind::Enumeration,
       .get_text = [](const Persistent& p) -> std::string {
-        return NameOf(Table, static_cast<int>((static_cast<const T&>(p).*Get)()));
+        return EnumNameOf(Table, static_cast<int>((static_cast<const T&>(p).*Get)()));
       },
       .set_text =
           [](Persistent& p, std::string_view v) {
             using Value = std::invoke_result_t<decltype(Get), const T&>;
-            (static_cast<T&>(p).*Set)(static_cast<Value>(ValueOf(Table, v)));
+            (static_cast<T&>(p).*Set)(static_cast<Value>(EnumValueOf(Table, v)));
           },
   };
 }
