@@ -44,6 +44,16 @@ void PressRelease(KeyCode code, bool shift, bool ctrl) {
   Settle();
 }
 
+void ButtonAtRoot(int root_x, int root_y) {
+  Display* d = XDisplay();
+  XTestFakeMotionEvent(d, -1, root_x, root_y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  Settle();
+}
+
+}  // namespace
+
 KeySym SymForChar(char c) {
   switch (c) {
     case ' ':
@@ -62,16 +72,6 @@ KeySym SymForChar(char c) {
       return static_cast<KeySym>(static_cast<unsigned char>(c));
   }
 }
-
-void ButtonAtRoot(int root_x, int root_y) {
-  Display* d = XDisplay();
-  XTestFakeMotionEvent(d, -1, root_x, root_y, CurrentTime);
-  XTestFakeButtonEvent(d, 1, True, CurrentTime);
-  XTestFakeButtonEvent(d, 1, False, CurrentTime);
-  Settle();
-}
-
-}  // namespace
 
 void Settle() {
   XSync(XDisplay(), False);

@@ -25,6 +25,9 @@ bool FocusWindow(GtkWidget* window);
 // character (ASCII); Key takes an X keysym name ("Tab", "Return",
 // "BackSpace", "ctrl+a", "ctrl+v", "shift+Tab").
 void Type(const std::string& text);
+// The keysym (an X KeySym) that types the ASCII character `c` on a US
+// keyboard map.
+unsigned long SymForChar(char c);
 void Key(const std::string& combo);
 // A real left click in the middle of the widget (or at x, y inside it).
 void Click(GtkWidget* widget);

@@ -183,25 +183,6 @@ class Keyboard {
   long count_ = 0;
 };
 
-KeySym SymFor(char c) {
-  switch (c) {
-    case ' ':
-      return XK_space;
-    case '.':
-      return XK_period;
-    case ',':
-      return XK_comma;
-    case '-':
-      return XK_minus;
-    case '+':
-      return XK_plus;
-    case '$':
-      return XK_dollar;
-    default:
-      return static_cast<KeySym>(static_cast<unsigned char>(c));
-  }
-}
-
 // ---------------------------------------------------------------------------
 // What the window must show: the rules of the number entry applied to the
 // texts the entries hold.
@@ -363,7 +344,7 @@ class Soak {
     }
     for (char c : keys) {
       if (budget-- <= 0) return;
-      Key(SymFor(c));
+      Key(testing_gui::SymForChar(c));
     }
     const bool rejected = Read(Target()->Text()).box.has_value();
     const int tail = std::uniform_int_distribution<int>(0, 9)(rng_);
