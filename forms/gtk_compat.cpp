@@ -2,6 +2,7 @@
 #include "forms/gtk_compat.h"
 
 #include "forms/exception.h"
+#include "forms/picture_pixels.h"
 
 namespace forms::gtk {
 
@@ -60,6 +61,37 @@ const char* PictureType(const guint8* data, gsize size) {
   return nullptr;
 }
 
+void UnrefBytes(guchar*, gpointer bytes) {
+  g_bytes_unref(static_cast<GBytes*>(bytes));
+}
+
+// A picture stored ready to draw: a pixbuf over the resource's own bytes,
+// which for a compiled-in bundle are the program's read-only data. Nothing
+// is decoded or copied; the pixbuf keeps the bytes referenced.
+GdkPixbuf* PixbufOverPixels(GBytes* bytes, const guint8* data, gsize size) {
+  auto header = picture_pixels::ReadHeader(data, size);
+  if (!header) return nullptr;
+  return gdk_pixbuf_new_from_data(
+      data + picture_pixels::kHeaderSize, GDK_COLORSPACE_RGB, header->channels == 4 ? TRUE : FALSE,
+      8, static_cast<int>(header->width), static_cast<int>(header->height),
+      static_cast<int>(header->rowstride), &UnrefBytes, g_bytes_ref(bytes));
+}
+
+// An encoded picture (JPEG, PNG), decoded.
+GdkPixbuf* DecodePicture(const guint8* data, gsize size, ErrorPtr& error) {
+  const char* type = PictureType(data, size);
+  ObjectRef<GdkPixbufLoader> loader(type != nullptr
+                                        ? gdk_pixbuf_loader_new_with_type(type, &error.error)
+                                        : gdk_pixbuf_loader_new());
+  if (!loader) return nullptr;
+  // A loader is closed exactly once, whether writing failed or not.
+  bool written = gdk_pixbuf_loader_write(loader.get(), data, size, &error.error) != FALSE;
+  bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &error.error : nullptr) != FALSE;
+  if (!written || !closed) return nullptr;
+  GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
+  return pixbuf != nullptr ? GDK_PIXBUF(g_object_ref(pixbuf)) : nullptr;
+}
+
 }  // namespace
 
 ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path) {
@@ -69,19 +101,15 @@ ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path) {
   gsize size = 0;
   const auto* data = static_cast<const guint8*>(g_bytes_get_data(bytes, &size));
   ErrorPtr error;
-  const char* type = PictureType(data, size);
-  GdkPixbufLoader* loader = type != nullptr ? gdk_pixbuf_loader_new_with_type(type, &error.error)
-                                            : gdk_pixbuf_loader_new();
   GdkPixbuf* pixbuf = nullptr;
-  if (loader != nullptr) {
-    if (gdk_pixbuf_loader_write(loader, data, size, &error.error) &&
-        gdk_pixbuf_loader_close(loader, &error.error)) {
-      pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-      if (pixbuf != nullptr) g_object_ref(pixbuf);
-    } else {
-      gdk_pixbuf_loader_close(loader, nullptr);
+  if (picture_pixels::HasMagic(data, size)) {
+    pixbuf = PixbufOverPixels(bytes, data, size);
+    if (pixbuf == nullptr) {
+      g_set_error_literal(&error.error, GDK_PIXBUF_ERROR, GDK_PIXBUF_ERROR_CORRUPT_IMAGE,
+                          "its pixels are cut short or its header is damaged");
     }
-    g_object_unref(loader);
+  } else {
+    pixbuf = DecodePicture(data, size, error);
   }
   g_bytes_unref(bytes);
   if (pixbuf == nullptr) {

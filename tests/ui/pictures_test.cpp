@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+// Every picture of both windows and the application icon, as the program
+// holds and draws them, against the JPEG and PNG sources decoded here: the
+// build compiles the pictures in as pixels ready to draw, and what the user
+// sees must not differ from the sources by a single pixel.
+#include <gtest/gtest.h>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/application.h"
+#include "forms/form.h"
+#include "forms/std_controls.h"
+#include "tests/forms/gui_support.h"
+#include "tests/ui/about_dialog_support.h"
+#include "ui/about_dialog.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using ui::fAbout;
+using ui::fMain;
+
+struct Pixbuf {
+  GdkPixbuf* p = nullptr;
+  explicit Pixbuf(GdkPixbuf* adopted) : p(adopted) {}
+  Pixbuf(const Pixbuf&) = delete;
+  Pixbuf& operator=(const Pixbuf&) = delete;
+  ~Pixbuf() {
+    if (p != nullptr) g_object_unref(p);
+  }
+};
+
+Pixbuf DecodeSource(const std::string& relative) {
+  std::string path = std::string(CHOKECALC_SOURCE_DIR) + "/" + relative;
+  GError* error = nullptr;
+  GdkPixbuf* p = gdk_pixbuf_new_from_file(path.c_str(), &error);
+  if (p == nullptr) {
+    ADD_FAILURE() << path << ": " << (error != nullptr ? error->message : "?");
+    if (error != nullptr) g_error_free(error);
+  }
+  return Pixbuf(p);
+}
+
+// Every difference in size, kind or any sample of any pixel, as text;
+// empty when the two pictures are the same.
+std::string Compare(GdkPixbuf* held, GdkPixbuf* source) {
+  if (held == nullptr || source == nullptr) return "picture missing";
+  int w = gdk_pixbuf_get_width(source);
+  int h = gdk_pixbuf_get_height(source);
+  int n = gdk_pixbuf_get_n_channels(source);
+  if (gdk_pixbuf_get_width(held) != w || gdk_pixbuf_get_height(held) != h ||
+      gdk_pixbuf_get_n_channels(held) != n ||
+      gdk_pixbuf_get_has_alpha(held) != gdk_pixbuf_get_has_alpha(source) ||
+      gdk_pixbuf_get_bits_per_sample(held) != 8) {
+    return "size or kind differs: " + std::to_string(gdk_pixbuf_get_width(held)) + "x" +
+           std::to_string(gdk_pixbuf_get_height(held)) + "x" +
+           std::to_string(gdk_pixbuf_get_n_channels(held));
+  }
+  const guint8* a = gdk_pixbuf_read_pixels(held);
+  const guint8* b = gdk_pixbuf_read_pixels(source);
+  int differing = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w * n; ++x) {
+      if (a[y * gdk_pixbuf_get_rowstride(held) + x] !=
+          b[y * gdk_pixbuf_get_rowstride(source) + x]) {
+        ++differing;
+      }
+    }
+  }
+  return differing == 0 ? std::string() : std::to_string(differing) + " samples differ";
+}
+
+// Pixels where the screen, at (x, y) of the window, does not show the
+// source picture; transparent and half-transparent pixels are skipped, since
+// the background shows through them.
+int DifferingOnScreen(GtkWidget* window, int x, int y, GdkPixbuf* source) {
+  int w = gdk_pixbuf_get_width(source);
+  int h = gdk_pixbuf_get_height(source);
+  Pixbuf shown(gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(window), nullptr, x,
+                                            y, 0, 0, w, h));
+  if (shown.p == nullptr) return w * h;
+  int n = gdk_pixbuf_get_n_channels(source);
+  bool alpha = gdk_pixbuf_get_has_alpha(source) != FALSE;
+  int differing = 0;
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      const guint8* want =
+          gdk_pixbuf_read_pixels(source) + j * gdk_pixbuf_get_rowstride(source) + i * n;
+      const guint8* got = gdk_pixbuf_read_pixels(shown.p) +
+                          j * gdk_pixbuf_get_rowstride(shown.p) +
+                          i * gdk_pixbuf_get_n_channels(shown.p);
+      if (alpha && want[3] != 255) continue;
+      if (want[0] != got[0] || want[1] != got[1] || want[2] != got[2]) ++differing;
+    }
+  }
+  return differing;
+}
+
+// The picture widget of a control: an image's own, a picture button's first
+// child inside its alignment and box.
+GtkWidget* PictureWidget(forms::Control& control) {
+  if (dynamic_cast<forms::Image*>(&control) != nullptr) return control.Widget();
+  GtkWidget* box = gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(control.Widget()))));
+  GList* children = gtk_container_get_children(GTK_CONTAINER(box));
+  GtkWidget* image = children != nullptr ? GTK_WIDGET(children->data) : nullptr;
+  g_list_free(children);
+  return image;
+}
+
+struct Picture {
+  const char* control;
+  const char* source;  // relative to the source tree
+  int offset_x;        // where the picture starts inside its box
+};
+
+// Checks every picture of `form` against its source, held and on screen.
+void ExpectPictures(forms::Form& form, const std::vector<Picture>& pictures) {
+  GtkWidget* window = form.Widget();
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(std::string(form.Name()) + "." + p.control + " = " + p.source);
+    auto* control = dynamic_cast<forms::Control*>(form.FindComponent(p.control));
+    ASSERT_NE(control, nullptr);
+    GtkWidget* image = PictureWidget(*control);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(gtk_image_get_storage_type(GTK_IMAGE(image)), GTK_IMAGE_PIXBUF);
+    Pixbuf source = DecodeSource(p.source);
+    ASSERT_NE(source.p, nullptr);
+    EXPECT_EQ(Compare(gtk_image_get_pixbuf(GTK_IMAGE(image)), source.p), "");
+    // Where GTK drew the picture: a picture box at its top-left corner (or
+    // centred), a button's picture centred in the picture widget.
+    GtkAllocation a;
+    gtk_widget_get_allocation(image, &a);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(gtk_widget_translate_coordinates(image, window, 0, 0, &x, &y));
+    if (dynamic_cast<forms::Image*>(control) == nullptr) {
+      x += (a.width - gdk_pixbuf_get_width(source.p)) / 2;
+      y += (a.height - gdk_pixbuf_get_height(source.p)) / 2;
+    } else {
+      x += p.offset_x;
+    }
+    EXPECT_TRUE(testing_gui::RunUntil(
+        [&] { return DifferingOnScreen(window, x, y, source.p) == 0; }, 2000))
+        << DifferingOnScreen(window, x, y, source.p) << " pixels differ on screen";
+  }
+}
+
+class PicturesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    about_test::CreateProgramWindows();
+    about_test::WatchForStrayModal();
+    fMain->Show();
+    about_test::MoveWindowTo(fMain->Widget(), 100, 100);
+    testing_gui::Settle();
+  }
+};
+
+TEST_F(PicturesTest, MainWindowShowsItsSourcePicturesUnchanged) {
+  ExpectPictures(*fMain, {{"Image1", "ui/pictures/former.jpg", 0},
+                          {"Image2", "ui/pictures/resistors.jpg", 0},
+                          {"Image3", "ui/pictures/ferrite.jpg", 0},
+                          {"BitBtn1", "ui/pictures/close.png", 0},
+                          {"BitBtn2", "ui/pictures/about.png", 0}});
+}
+
+TEST_F(PicturesTest, AboutDialogShowsItsSourcePicturesUnchanged) {
+  about_test::WhileModal driver([] {
+    if (!about_test::AboutIsUp()) return false;
+    // 312 - 308 = 4 pixels around the centred photograph, half on each side.
+    ExpectPictures(*fAbout, {{"Image1", "ui/pictures/info.png", 0},
+                             {"Image2", "ui/pictures/warning.png", 0},
+                             {"Image3", "ui/pictures/emblem.png", 0},
+                             {"Image4", "ui/pictures/chokes.jpg", 2}});
+    testing_gui::Key("Return");
+    return true;
+  });
+  EXPECT_EQ(fAbout->ShowModal(), forms::mrOK);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_FALSE(driver.Hung());
+}
+
+TEST_F(PicturesTest, ApplicationIconIsItsSourcePictureUnchanged) {
+  Pixbuf source = DecodeSource("data/icons/chokecalc.png");
+  EXPECT_EQ(Compare(forms::App().Icon(), source.p), "");
+  EXPECT_EQ(Compare(gtk_window_get_icon(GTK_WINDOW(fMain->Widget())), source.p), "");
+}
+
+}  // namespace
