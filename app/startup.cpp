@@ -18,12 +18,11 @@ namespace {
 
 // Before the application is initialised there is no dialog to show an
 // error in: it goes to standard output with its class and message.
+// After initialisation the default report's rules hold: a silent error is
+// not shown, and none is shown while another report is open.
 void ReportStartupError(forms::Application& application, const std::exception_ptr& error) {
   if (application.Initialized()) {
-    try {
-      application.ShowException(error);  // either button ends the program
-    } catch (...) {
-    }
+    application.ReportFatalException(error, kStartupFailureStatus);
     return;
   }
   std::printf("An unhandled exception occurred during start-up:\n%s: %s\n",
@@ -49,7 +48,7 @@ int Main(int argc, char** argv, const Steps& steps) {
   //    application object, GTK+ 2 with the command line (it takes its own
   //    options; without a display it ends the process here).
   std::setlocale(LC_ALL, "");
-  int status = 0;
+  int status = kNormalExitStatus;
   {
     forms::Application application(argc, argv);
     try {

@@ -10,7 +10,10 @@ class Application;
 
 namespace app {
 
-// Exit status when an error escapes start-up.
+// Exit status after the main window has closed.
+inline constexpr int kNormalExitStatus = 0;
+// Exit status when an error escapes start-up, whichever button ends its
+// report. (Abort in a later report ends with forms::kAbortExitStatus.)
 inline constexpr int kStartupFailureStatus = 217;
 
 // The steps of start-up that differ between the program and its tests.
@@ -25,9 +28,10 @@ struct Steps {
 Steps ProgramSteps();
 
 // Runs the whole program: platform set-up, program set-up, the event loop
-// and shutdown. Returns the exit status: 0 after a normal close, 217 when an
-// error escapes start-up (reported on standard output before the
-// application is initialised, by the error report dialog after).
+// and shutdown. Returns the exit status: kNormalExitStatus after a normal
+// close, kStartupFailureStatus when an error escapes start-up (reported on
+// standard output before the application is initialised, by the default
+// report's rules after).
 int Main(int argc, char** argv, const Steps& steps);
 
 }  // namespace app

@@ -212,14 +212,23 @@ bool Application::ShowException(std::exception_ptr error) {
   return RunDialog(dialog) == kAbortResponse;
 }
 
-void Application::HandleException(std::exception_ptr error) noexcept {
+namespace {
+
+bool IsSilent(const std::exception_ptr& error) noexcept {
   try {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
-    return;
+    return true;
   } catch (...) {
   }
-  if (in_report_) Halt(1);  // no second report
+  return false;
+}
+
+}  // namespace
+
+void Application::HandleException(std::exception_ptr error) noexcept {
+  if (IsSilent(error)) return;
+  if (in_report_) Halt(report_halt_status_);  // no second report
   in_report_ = true;
   bool abort = true;
   try {
@@ -228,7 +237,19 @@ void Application::HandleException(std::exception_ptr error) noexcept {
     abort = true;
   }
   in_report_ = false;
-  if (abort) Halt(1);
+  if (abort) Halt(kAbortExitStatus);
+}
+
+void Application::ReportFatalException(std::exception_ptr error, int status) noexcept {
+  if (IsSilent(error) || in_report_) return;
+  in_report_ = true;
+  report_halt_status_ = status;
+  try {
+    ShowException(error);  // either button: the caller shuts down
+  } catch (...) {
+  }
+  report_halt_status_ = kAbortExitStatus;
+  in_report_ = false;
 }
 
 void Application::Halt(int status) noexcept {

@@ -29,6 +29,10 @@ inline constexpr int MB_ICONINFORMATION = 0x40;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
+// Exit status after Abort in an error report, or after an error that
+// escaped while a report was open.
+inline constexpr int kAbortExitStatus = 1;
+
 class Application : public Component {
  public:
   // Creates the application object and initialises the toolkit with the
@@ -80,11 +84,17 @@ class Application : public Component {
 
   // The default error report for an error that escaped an event handler:
   // EAbort is silent; otherwise a modal dialog with OK (resume) and Abort
-  // (the program ends, status 1). An error while a report is open ends the
-  // program at once, status 1.
+  // (the program ends, kAbortExitStatus). An error while a report is open
+  // ends the program at once, with the same status.
   void HandleException(std::exception_ptr error) noexcept;
   // Shows the report dialog for `error`; true when Abort was chosen.
   bool ShowException(std::exception_ptr error);
+  // Reports an error that ends the program (one that escaped start-up) by
+  // the default report's rules: EAbort is silent, and no report opens while
+  // one is open. Whichever button ends the report, the caller goes on to
+  // shut down; an error escaping a handler while it is open ends the
+  // process at once with `status`.
+  void ReportFatalException(std::exception_ptr error, int status) noexcept;
   // The report's text for an error: message, a full stop where missing,
   // and the two instructions.
   static std::string ReportText(std::string_view message);
@@ -116,6 +126,7 @@ class Application : public Component {
   bool terminated_ = false;
   bool scaled_ = false;
   bool in_report_ = false;
+  int report_halt_status_ = kAbortExitStatus;
   int screen_ppi_ = 96;
   GdkPixbuf* icon_ = nullptr;
 };

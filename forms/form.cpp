@@ -143,9 +143,13 @@ void Form::ApplyWindowState() {
   if (window == nullptr) return;
   gtk_window_set_resizable(window, border_style_ == BorderStyle::Sizeable ? TRUE : FALSE);
   gtk_window_set_decorated(window, border_style_ == BorderStyle::None ? FALSE : TRUE);
-  gtk_window_set_type_hint(window, border_style_ == BorderStyle::Dialog
-                                       ? GDK_WINDOW_TYPE_HINT_DIALOG
-                                       : GDK_WINDOW_TYPE_HINT_NORMAL);
+  // The type goes to the window manager when the window is mapped; GTK
+  // refuses to change it afterwards.
+  if (!gtk_widget_get_mapped(Widget())) {
+    gtk_window_set_type_hint(window, border_style_ == BorderStyle::Dialog
+                                         ? GDK_WINDOW_TYPE_HINT_DIALOG
+                                         : GDK_WINDOW_TYPE_HINT_NORMAL);
+  }
   // A dialog frame carries no icon of its own.
   GdkPixbuf* icon = nullptr;
   if (border_style_ != BorderStyle::Dialog && Application::Exists()) {
@@ -157,7 +161,13 @@ void Form::ApplyWindowState() {
 void Form::ApplyBounds() {
   if (client_fixed_ == nullptr) return;
   gtk_widget_set_size_request(client_fixed_, Width(), Height());
-  if (position_ == Position::Designed) gtk_window_move(GTK_WINDOW(Widget()), Left(), Top());
+  // Only a showing window of designed position follows its Left and Top at
+  // once; before the first showing MoveToPosition places it. Moving an
+  // unshown window would make GTK announce a program-specified position to
+  // the window manager, which then no longer places a default-placed window.
+  if (position_ == Position::Designed && Showing()) {
+    gtk_window_move(GTK_WINDOW(Widget()), Left(), Top());
+  }
 }
 
 GtkWidget* Form::FontWidget() const noexcept {
@@ -227,6 +237,12 @@ void Form::MoveToPosition() {
 
 void Form::Show() {
   AutoScale();
+  if (Showing()) {
+    // Already on the screen: only to the front. Its frame, icon and place
+    // are the window manager's now.
+    gtk_window_present(GTK_WINDOW(Widget()));
+    return;
+  }
   Realize();
   MoveToPosition();
   if (!shown_once_) {

@@ -7,6 +7,8 @@
 #   program_test.sh red-cross CHOKECALC   closed by its red-cross button: status 0
 #   program_test.sh no-display CHOKECALC  without a display: no window, status != 0
 #   program_test.sh startup-failure PROBE errors escaping start-up: status 217
+#   program_test.sh placement CHOKECALC   the window system places the main
+#                                         window (with --wm or without)
 set -uo pipefail
 
 scenario=$1
@@ -87,6 +89,39 @@ case "$scenario" in
         fail "report dialog ($answer) without its instructions: $err"
       [ "$(grep -c '^dialog ' <<<"$err")" -eq 1 ] || fail "not exactly one report: $err"
     done
+    # The default report's rules: a silent error shows nothing; an error in a
+    # handler while the report is open opens no second one and ends the
+    # program at once.
+    err=$("$program" after-init-silent 2>&1 >/dev/null); status=$?
+    [ "$status" -eq 217 ] || fail "silent error: status $status, expected 217"
+    ! grep -q '^dialog ' <<<"$err" || fail "silent error reported: $err"
+    err=$("$program" after-init-second 2>&1 >/dev/null); status=$?
+    [ "$status" -eq 217 ] || fail "error during the report: status $status, expected 217"
+    [ "$err" = "reports open: 1" ] || fail "error during the report: $err"
+    ;;
+  placement)
+    start
+    # The main window's position is the window system's choice: its size
+    # hints carry no position of the program's (nor one claimed as the
+    # user's), whether or not a window manager runs.
+    hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+    grep -q 'size: 578 by 401' <<<"$hints" || fail "size hints: $hints"
+    if grep -qE '(program|user) specified location' <<<"$hints"; then
+      kill "$pid"
+      fail "a position of the program's own: $hints"
+    fi
+    geometry=$(xwininfo -id "$wid")
+    grep -qE 'Width: 578$' <<<"$geometry" || fail "width: $geometry"
+    grep -qE 'Height: 401$' <<<"$geometry" || fail "height: $geometry"
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      # openbox centres a window that brings no position of its own.
+      frame=$(xwininfo -id "$wid" -frame)
+      x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$frame")
+      y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$frame")
+      [ "$x,$y" != "0,0" ] || fail "placed in the top-left corner"
+    fi
+    kill "$pid"
+    wait "$pid" 2>/dev/null
     ;;
   *)
     fail "unknown scenario $scenario"

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Runs the program's start-up sequence with a step that fails, to see how an
 // error escaping start-up is reported and which status the process ends
-// with. First argument: "before-init" (the catalogs step fails) or
+// with. First argument: "before-init" (the catalogs step fails),
 // "after-init-ok" / "after-init-abort" (creating a window fails; the report
-// dialog is answered with that button). The dialog seen is described on
-// standard error.
+// dialog is answered with that button), "after-init-silent" (a silent
+// EAbort escapes) or "after-init-second" (a handler fails while the report
+// is open). The dialogs seen are described on standard error.
 #include <cstdio>
 #include <string>
 
@@ -36,6 +37,25 @@ int main(int argc, char** argv) {
   app::Steps steps = app::ProgramSteps();
   if (scenario == "before-init") {
     steps.register_catalogs = [] { throw forms::EResNotFound("No catalog here"); };
+  } else if (scenario == "after-init-silent") {
+    steps.create_windows = [](forms::Application& application) {
+      application.CreateForm(ui::fMain);
+      watcher = new testing_gui::DialogWatcher({testing_gui::Answer::ClickOk});
+      throw forms::EAbort("quiet");
+    };
+  } else if (scenario == "after-init-second") {
+    steps.create_windows = [](forms::Application& application) {
+      application.CreateForm(ui::fMain);
+      watcher = new testing_gui::DialogWatcher({testing_gui::Answer::ClickOk});
+      watcher->SetOnDialog([](GtkWidget*) {
+        std::fprintf(stderr, "reports open: %zu\n", watcher->Seen().size());
+        // An event handler fails while the start-up report is open.
+        forms::Guard([] { throw forms::Exception("second failure"); });
+        std::fprintf(stderr, "a second report was answered\n");
+      });
+      TfMissing* missing = nullptr;
+      application.CreateForm(missing);
+    };
   } else {
     bool abort = scenario == "after-init-abort";
     steps.create_windows = [abort](forms::Application& application) {

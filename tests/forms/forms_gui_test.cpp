@@ -451,3 +451,52 @@ TEST_F(FormsGuiTest, PictureThatIsMissingOrNotAPictureIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the toolkit's warnings and criticals while it lives.
+class ToolkitWarnings {
+ public:
+  ToolkitWarnings() {
+    for (const char* domain : kDomains) {
+      ids_.push_back(
+          g_log_set_handler(domain,
+                            static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL |
+                                                        G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                            &Record, this));
+    }
+  }
+  ~ToolkitWarnings() {
+    for (std::size_t i = 0; i < ids_.size(); ++i) g_log_remove_handler(kDomains[i], ids_[i]);
+  }
+  ToolkitWarnings(const ToolkitWarnings&) = delete;
+  ToolkitWarnings& operator=(const ToolkitWarnings&) = delete;
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+ private:
+  static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib", "GLib-GObject", "Pango"};
+  static void Record(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer self) {
+    static_cast<ToolkitWarnings*>(self)->messages_.push_back(std::string(domain) + ": " + message);
+  }
+  std::vector<guint> ids_;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(FormsGuiTest, ShowingAShowingWindowBringsItToTheFrontQuietly) {
+  // A second window covers the probe and takes the focus.
+  probe_->SetName("fFirst");
+  TfProbe* other = nullptr;
+  forms::App().CreateForm(other);
+  other->Show();
+  ASSERT_TRUE(testing_gui::FocusWindow(other->Widget()));
+  ToolkitWarnings warnings;
+  probe_->Show();
+  probe_->Show();
+  EXPECT_TRUE(testing_gui::RunUntil(
+      [&] { return gtk_window_is_active(GTK_WINDOW(probe_->Widget())) != FALSE; }));
+  EXPECT_TRUE(probe_->Showing());
+  EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+  delete other;
+}
+
+}  // namespace
