@@ -185,6 +185,8 @@ void Control::SetParent(WinControl* parent) {
       gtk_fixed_put(GTK_FIXED(parent_->ClientWidget()), widget_, left_, top_);
     }
     ApplyBounds();
+    // Moved into a window that has its native window already.
+    if (!WaitsForNativeWindow()) NativeWindowNeeded();
   }
 }
 
@@ -216,9 +218,25 @@ void Control::ApplyBounds() {
   }
 }
 
+bool Control::WaitsForNativeWindow() const noexcept {
+  const Form* form = ParentForm();
+  return form != nullptr && !form->NativeWindowGiven();
+}
+
+void Control::NativeWindowNeeded() {
+  if (font_waiting_) {
+    font_waiting_ = false;
+    ApplyFont();
+  }
+}
+
 void Control::ApplyFont() {
   GtkWidget* target = FontWidget();
   if (target == nullptr) return;
+  if (WaitsForNativeWindow()) {
+    font_waiting_ = true;
+    return;
+  }
   if (font_.IsDefault()) {
     gtk_widget_modify_font(target, nullptr);
     return;

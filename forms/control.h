@@ -119,6 +119,12 @@ class Control : public Component {
   // `label` labels this control: labelled-by from here, label-for back.
   void SetLabelledBy(Control& label);
 
+  // Called when the control's window gets its native window (at creation
+  // for the main window, at the first showing for any other), before it is
+  // realised: hands the toolkit what only drawing needs and what was kept
+  // waiting until then (fonts, pictures).
+  virtual void NativeWindowNeeded();
+
   // The toolkit's widget of this control (the window for a form).
   GtkWidget* Widget() const noexcept { return widget_; }
   // The control a widget belongs to, or null.
@@ -134,6 +140,11 @@ class Control : public Component {
   virtual void ApplyBounds();
   virtual void ApplyFont();
   virtual bool AutoSize() const noexcept { return false; }
+  // Whether fonts and pictures wait: true while the control sits in a
+  // window that has not been given its native window yet. A window that
+  // stays hidden (the About dialog until it is first shown) then loads no
+  // font and no picture.
+  bool WaitsForNativeWindow() const noexcept;
   // The widget the font is applied to.
   virtual GtkWidget* FontWidget() const noexcept { return widget_; }
 
@@ -154,6 +165,7 @@ class Control : public Component {
   bool tab_stop_ = false;
   std::string hint_;
   class Font font_;
+  bool font_waiting_ = false;
 };
 
 // A control that holds other controls on a fixed-position client area.

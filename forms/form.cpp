@@ -189,6 +189,12 @@ void Form::AutoScale() {
 }
 
 void Form::Realize() {
+  if (!native_window_given_) {
+    native_window_given_ = true;
+    for (Component* c : OwnedComponents()) {
+      if (auto* control = dynamic_cast<Control*>(c)) control->NativeWindowNeeded();
+    }
+  }
   ApplyWindowState();
   gtk_widget_realize(Widget());
   if (border_style_ == BorderStyle::Dialog) {

@@ -82,9 +82,13 @@ class Form : public WinControl {
   // The button that Enter presses anywhere in the window.
   void SetDefaultControl(Control* control);
 
-  // Creates the native window (hidden) if it does not exist yet.
+  // Creates the native window (hidden) if it does not exist yet; first
+  // hands every control what it kept waiting for it (fonts, pictures).
   void Realize();
   bool HandleAllocated() const noexcept;
+  // Whether Realize has run: from then on controls hand the toolkit their
+  // fonts and pictures at once.
+  bool NativeWindowGiven() const noexcept { return native_window_given_; }
 
   // The window's own properties; everything a window shows is in them.
   void ScaleBy(double factor) override;
@@ -107,6 +111,7 @@ class Form : public WinControl {
   int design_time_ppi_ = 96;
   bool scaled_ = true;
   bool shown_once_ = false;
+  bool native_window_given_ = false;
   int modal_result_ = mrNone;
   bool in_modal_ = false;
   GtkWidget* client_fixed_ = nullptr;

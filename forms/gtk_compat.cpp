@@ -94,10 +94,24 @@ GdkPixbuf* DecodePicture(const guint8* data, gsize size, ErrorPtr& error) {
 
 }  // namespace
 
+namespace {
+[[noreturn]] void ThrowNotFound(std::string_view path) {
+  throw EResNotFound("Resource " + std::string(path) + " not found");
+}
+}  // namespace
+
+void RequireResource(std::string_view path) {
+  std::string full = std::string(kResourceRoot) + std::string(path);
+  if (g_resources_get_info(full.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr) ==
+      FALSE) {
+    ThrowNotFound(path);
+  }
+}
+
 ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path) {
   std::string full = std::string(kResourceRoot) + std::string(path);
   GBytes* bytes = g_resources_lookup_data(full.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (bytes == nullptr) throw EResNotFound("Resource " + std::string(path) + " not found");
+  if (bytes == nullptr) ThrowNotFound(path);
   gsize size = 0;
   const auto* data = static_cast<const guint8*>(g_bytes_get_data(bytes, &size));
   ErrorPtr error;

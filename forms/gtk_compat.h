@@ -95,6 +95,9 @@ inline constexpr std::string_view kResourceRoot = "/chokecalc/";
 
 // A picture from the compiled-in resources; throws EResNotFound.
 ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path);
+// Throws EResNotFound, as LoadPixbuf would, unless a compiled-in resource of
+// this path exists; reads none of it.
+void RequireResource(std::string_view path);
 
 // Whether a compiled-in resource of this path exists; when it does, its bytes.
 bool LookupResource(std::string_view path, std::string* contents);

@@ -468,6 +468,10 @@ void BitBtn::SetGlyph(std::string_view path) {
   if (path == glyph_) return;
   if (path.empty()) {
     glyph_.clear();
+  } else if (WaitsForNativeWindow()) {
+    gtk::RequireResource(path);
+    glyph_ = std::string(path);
+    gtk_image_clear(GTK_IMAGE(image_));
   } else {
     gtk::ObjectRef<GdkPixbuf> pixbuf = gtk::LoadPixbuf(path);
     glyph_ = std::string(path);
@@ -490,7 +494,35 @@ bool BitBtn::CaptionStored() const noexcept {
   return kind_ == BitBtnKind::Custom || caption_ != kOkCaption;
 }
 
+void BitBtn::NativeWindowNeeded() {
+  Button::NativeWindowNeeded();
+  if (picture_waiting_) {
+    picture_waiting_ = false;
+    if (!glyph_.empty()) {
+      gtk::ObjectRef<GdkPixbuf> pixbuf = gtk::LoadPixbuf(glyph_);
+      gtk_image_set_from_pixbuf(GTK_IMAGE(image_), pixbuf.get());
+    }
+    UpdatePicture();
+  }
+}
+
 void BitBtn::UpdateContent() {
+  UpdatePicture();
+  gtk_label_set_text_with_mnemonic(GTK_LABEL(label_), gtk::MnemonicText(caption_).c_str());
+  if (caption_.empty()) {
+    gtk_widget_hide(label_);
+  } else {
+    gtk_widget_show(label_);
+  }
+}
+
+void BitBtn::UpdatePicture() {
+  // The glyph, the stock OK picture (whose lookup sets up the toolkit's
+  // whole stock icon table) or the check mark wait for the native window.
+  if (WaitsForNativeWindow()) {
+    picture_waiting_ = true;
+    return;
+  }
   if (kind_ == BitBtnKind::OK && glyph_.empty()) {
     if (gtk_icon_factory_lookup_default(GTK_STOCK_OK) != nullptr) {
       gtk_image_set_from_stock(GTK_IMAGE(image_), GTK_STOCK_OK, GTK_ICON_SIZE_BUTTON);
@@ -507,12 +539,6 @@ void BitBtn::UpdateContent() {
   } else {
     gtk_widget_hide(image_);
   }
-  gtk_label_set_text_with_mnemonic(GTK_LABEL(label_), gtk::MnemonicText(caption_).c_str());
-  if (caption_.empty()) {
-    gtk_widget_hide(label_);
-  } else {
-    gtk_widget_show(label_);
-  }
 }
 
 // ---- Image
@@ -528,11 +554,32 @@ void Image::SetPicture(std::string_view path) {
   if (path.empty()) {
     gtk_image_clear(GTK_IMAGE(Widget()));
     picture_.clear();
+    picture_waiting_ = false;
+    return;
+  }
+  if (WaitsForNativeWindow()) {
+    gtk::RequireResource(path);
+    gtk_image_clear(GTK_IMAGE(Widget()));
+    picture_ = std::string(path);
+    picture_waiting_ = true;
     return;
   }
   gtk::ObjectRef<GdkPixbuf> pixbuf = gtk::LoadPixbuf(path);
   gtk_image_set_from_pixbuf(GTK_IMAGE(Widget()), pixbuf.get());
   picture_ = std::string(path);
+  picture_waiting_ = false;
+}
+
+void Image::LoadWaitingPicture() const {
+  if (!picture_waiting_) return;
+  picture_waiting_ = false;
+  gtk::ObjectRef<GdkPixbuf> pixbuf = gtk::LoadPixbuf(picture_);
+  gtk_image_set_from_pixbuf(GTK_IMAGE(Widget()), pixbuf.get());
+}
+
+void Image::NativeWindowNeeded() {
+  Control::NativeWindowNeeded();
+  LoadWaitingPicture();
 }
 
 void Image::SetCenter(bool center) {
@@ -542,11 +589,21 @@ void Image::SetCenter(bool center) {
 }
 
 int Image::PictureWidth() const noexcept {
+  try {
+    LoadWaitingPicture();
+  } catch (...) {
+    return 0;  // a picture that cannot be read has no size
+  }
   if (gtk_image_get_storage_type(GTK_IMAGE(Widget())) != GTK_IMAGE_PIXBUF) return 0;
   return gdk_pixbuf_get_width(gtk_image_get_pixbuf(GTK_IMAGE(Widget())));
 }
 
 int Image::PictureHeight() const noexcept {
+  try {
+    LoadWaitingPicture();
+  } catch (...) {
+    return 0;
+  }
   if (gtk_image_get_storage_type(GTK_IMAGE(Widget())) != GTK_IMAGE_PIXBUF) return 0;
   return gdk_pixbuf_get_height(gtk_image_get_pixbuf(GTK_IMAGE(Widget())));
 }

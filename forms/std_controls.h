@@ -150,15 +150,19 @@ class BitBtn : public Button {
   BitBtnKind Kind() const noexcept { return kind_; }
   void SetKind(BitBtnKind kind);
   bool CaptionStored() const noexcept override;
+  void NativeWindowNeeded() override;
 
   const ClassInfo& GetClassInfo() const noexcept override;
   static const ClassInfo class_info;
 
  private:
   void UpdateContent();
+  void UpdatePicture();
 
   std::string glyph_;
   BitBtnKind kind_ = BitBtnKind::Custom;
+  // The picture waits for the window's native window (see Control).
+  bool picture_waiting_ = false;
   GtkWidget* image_ = nullptr;
   GtkWidget* label_ = nullptr;
 };
@@ -171,19 +175,27 @@ class Image : public Control {
 
   const std::string& Picture() const noexcept { return picture_; }
   // A picture path inside the compiled-in resources ("pictures/former.jpg").
+  // A missing resource is an error at once; the picture itself is read
+  // when the window gets its native window.
   void SetPicture(std::string_view path);
   bool Center() const noexcept { return center_; }
   void SetCenter(bool center);
-  // The loaded picture's size, 0 x 0 when there is none.
+  // The picture's size, 0 x 0 when there is none; asking reads a picture
+  // that still waits for its window.
   int PictureWidth() const noexcept;
   int PictureHeight() const noexcept;
+  void NativeWindowNeeded() override;
 
   const ClassInfo& GetClassInfo() const noexcept override;
   static const ClassInfo class_info;
 
  private:
+  // Reads the waiting picture into the widget.
+  void LoadWaitingPicture() const;
+
   std::string picture_;
   bool center_ = false;
+  mutable bool picture_waiting_ = false;
 };
 
 // Makes the standard controls known to the layout reader. Idempotent.

@@ -499,4 +499,61 @@ TEST_F(FormsGuiTest, ShowingAShowingWindowBringsItToTheFrontQuietly) {
   delete other;
 }
 
+// The picture a picture button shows: the first child of its box.
+GtkImage* ButtonImage(forms::BitBtn& button) {
+  GtkWidget* box = gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(button.Widget()))));
+  GList* children = gtk_container_get_children(GTK_CONTAINER(box));
+  GtkImage* image = GTK_IMAGE(children->data);
+  g_list_free(children);
+  return image;
+}
+
+TEST(HiddenWindow, LoadsNoPictureAndNoFontUntilItIsFirstShown) {
+  // An empty main window first, unless one exists: the main window gets its
+  // native window at once.
+  TfNoLayout* first = nullptr;
+  forms::RequireDerivedFormResource = false;
+  forms::App().CreateForm(first);
+  forms::RequireDerivedFormResource = true;
+  TfProbe* hidden = nullptr;
+  forms::App().CreateForm(hidden);
+  ASSERT_NE(forms::App().MainForm(), hidden);
+  hidden->Status->Font().SetStyle("fsBold");
+  hidden->Status->Font().SetHeight(-20);
+
+  EXPECT_FALSE(hidden->HandleAllocated());
+  EXPECT_EQ(gtk_image_get_storage_type(GTK_IMAGE(hidden->Picture->Widget())), GTK_IMAGE_EMPTY);
+  EXPECT_EQ(gtk_image_get_storage_type(ButtonImage(*hidden->Glyph)), GTK_IMAGE_EMPTY);
+  EXPECT_EQ(gtk_image_get_storage_type(ButtonImage(*hidden->Okay)), GTK_IMAGE_EMPTY);
+  EXPECT_EQ(gtk_widget_get_modifier_style(hidden->Status->Widget())->font_desc, nullptr);
+  // What the layout says is all there, only not handed to the toolkit yet.
+  EXPECT_EQ(hidden->Picture->Picture(), "pictures/former.jpg");
+  EXPECT_EQ(hidden->Glyph->Glyph(), "pictures/close.png");
+  EXPECT_EQ(hidden->Okay->Caption(), "&OK");
+
+  hidden->Show();
+  EXPECT_TRUE(hidden->HandleAllocated());
+  GdkPixbuf* picture = gtk_image_get_pixbuf(GTK_IMAGE(hidden->Picture->Widget()));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(picture), 167);
+  GdkPixbuf* glyph = gtk_image_get_pixbuf(ButtonImage(*hidden->Glyph));
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(glyph), 16);
+  EXPECT_NE(gtk_image_get_storage_type(ButtonImage(*hidden->Okay)), GTK_IMAGE_EMPTY);
+  const PangoFontDescription* font =
+      gtk_widget_get_modifier_style(hidden->Status->Widget())->font_desc;
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(pango_font_description_get_weight(font), PANGO_WEIGHT_BOLD);
+  EXPECT_EQ(pango_font_description_get_size(font), 20 * PANGO_SCALE);
+  // Once shown, a change reaches the toolkit at once.
+  hidden->Status->Font().SetHeight(-22);
+  EXPECT_EQ(pango_font_description_get_size(
+                gtk_widget_get_modifier_style(hidden->Status->Widget())->font_desc),
+            22 * PANGO_SCALE);
+  hidden->Picture->SetPicture("pictures/close.png");
+  EXPECT_EQ(gtk_image_get_storage_type(GTK_IMAGE(hidden->Picture->Widget())), GTK_IMAGE_PIXBUF);
+  delete hidden;
+  delete first;
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Pictures that cannot be read: a PNG cut short inside its header, whose
 // decoder fails only when it is closed, a text that no decoder takes, and
-// pixels ready to draw whose rows run past their data. Both are errors that name the picture, and a decoder is closed
-// exactly once, whichever way it failed.
+// pixels ready to draw whose rows run past their data. Both are errors that name the picture, and a
+// decoder is closed exactly once, whichever way it failed.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 

@@ -100,6 +100,8 @@ TEST_F(AboutDialogScalingTest, FontsAreDrawnAtTheScaledHeight) {
     int design_pixels;
   };
   const Expected kFonts[] = {{fAbout->Label1, 15}, {fAbout->Label2, 13}};
+  // The fonts are handed to the toolkit when the dialog is first shown.
+  ShowOnceAndClose();
   for (const Expected& e : kFonts) {
     SCOPED_TRACE(e.label->Name());
     gtk_widget_ensure_style(e.label->Widget());

@@ -207,29 +207,35 @@ TEST_F(AboutDialogTest, TitleAndCaptionLabelsHaveTheirOwnBoldSansFonts) {
       {"Label1", true, 15}, {"Label2", true, 13}, {"Label3", false, 0},
       {"Label4", false, 0}, {"Label5", false, 0},
   };
-  gtk_widget_ensure_style(fAbout->Widget());
-  const PangoFontDescription* desktop = gtk_widget_get_style(fAbout->Widget())->font_desc;
-  for (const ExpectedFont& e : kFonts) {
-    SCOPED_TRACE(e.name);
-    auto* label = dynamic_cast<forms::Label*>(fAbout->FindComponent(e.name));
-    ASSERT_NE(label, nullptr);
-    gtk_widget_ensure_style(label->Widget());
-    const PangoFontDescription* used = gtk_widget_get_style(label->Widget())->font_desc;
-    if (!e.own_font) {
-      EXPECT_TRUE(label->Font().IsDefault());
-      EXPECT_TRUE(pango_font_description_equal(used, desktop));
-      continue;
-    }
-    EXPECT_EQ(label->Font().Name(), "Sans");
-    EXPECT_TRUE(label->Font().Bold());
-    EXPECT_FALSE(label->Font().Italic());
-    EXPECT_EQ(std::abs(label->Font().Height()), e.pixels);
-    EXPECT_STREQ(pango_font_description_get_family(used), "Sans");
-    EXPECT_EQ(pango_font_description_get_weight(used), PANGO_WEIGHT_BOLD);
-    EXPECT_EQ(pango_font_description_get_style(used), PANGO_STYLE_NORMAL);
-    EXPECT_TRUE(pango_font_description_get_size_is_absolute(used));
-    EXPECT_EQ(pango_font_description_get_size(used), e.pixels * PANGO_SCALE);
-  }
+  // The fonts are handed to the toolkit when the dialog is first shown.
+  bool hung = false;
+  ShowAndThen(
+      [&] {
+        const PangoFontDescription* desktop = gtk_widget_get_style(fAbout->Widget())->font_desc;
+        for (const ExpectedFont& e : kFonts) {
+          SCOPED_TRACE(e.name);
+          auto* label = dynamic_cast<forms::Label*>(fAbout->FindComponent(e.name));
+          ASSERT_NE(label, nullptr);
+          const PangoFontDescription* used = gtk_widget_get_style(label->Widget())->font_desc;
+          if (!e.own_font) {
+            EXPECT_TRUE(label->Font().IsDefault());
+            EXPECT_TRUE(pango_font_description_equal(used, desktop));
+            continue;
+          }
+          EXPECT_EQ(label->Font().Name(), "Sans");
+          EXPECT_TRUE(label->Font().Bold());
+          EXPECT_FALSE(label->Font().Italic());
+          EXPECT_EQ(std::abs(label->Font().Height()), e.pixels);
+          EXPECT_STREQ(pango_font_description_get_family(used), "Sans");
+          EXPECT_EQ(pango_font_description_get_weight(used), PANGO_WEIGHT_BOLD);
+          EXPECT_EQ(pango_font_description_get_style(used), PANGO_STYLE_NORMAL);
+          EXPECT_TRUE(pango_font_description_get_size_is_absolute(used));
+          EXPECT_EQ(pango_font_description_get_size(used), e.pixels * PANGO_SCALE);
+        }
+        testing_gui::Key("Return");
+      },
+      &hung);
+  EXPECT_FALSE(hung);
 }
 
 // Compares what the screen shows at (x, y) of `window` with the opaque

@@ -79,8 +79,8 @@ std::string Compare(GdkPixbuf* held, GdkPixbuf* source) {
 int DifferingOnScreen(GtkWidget* window, int x, int y, GdkPixbuf* source) {
   int w = gdk_pixbuf_get_width(source);
   int h = gdk_pixbuf_get_height(source);
-  Pixbuf shown(gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(window), nullptr, x,
-                                            y, 0, 0, w, h));
+  Pixbuf shown(gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(window), nullptr, x, y,
+                                            0, 0, w, h));
   if (shown.p == nullptr) return w * h;
   int n = gdk_pixbuf_get_n_channels(source);
   bool alpha = gdk_pixbuf_get_has_alpha(source) != FALSE;
@@ -89,8 +89,7 @@ int DifferingOnScreen(GtkWidget* window, int x, int y, GdkPixbuf* source) {
     for (int i = 0; i < w; ++i) {
       const guint8* want =
           gdk_pixbuf_read_pixels(source) + j * gdk_pixbuf_get_rowstride(source) + i * n;
-      const guint8* got = gdk_pixbuf_read_pixels(shown.p) +
-                          j * gdk_pixbuf_get_rowstride(shown.p) +
+      const guint8* got = gdk_pixbuf_read_pixels(shown.p) + j * gdk_pixbuf_get_rowstride(shown.p) +
                           i * gdk_pixbuf_get_n_channels(shown.p);
       if (alpha && want[3] != 255) continue;
       if (want[0] != got[0] || want[1] != got[1] || want[2] != got[2]) ++differing;
@@ -142,8 +141,8 @@ void ExpectPictures(forms::Form& form, const std::vector<Picture>& pictures) {
     } else {
       x += p.offset_x;
     }
-    EXPECT_TRUE(testing_gui::RunUntil(
-        [&] { return DifferingOnScreen(window, x, y, source.p) == 0; }, 2000))
+    EXPECT_TRUE(
+        testing_gui::RunUntil([&] { return DifferingOnScreen(window, x, y, source.p) == 0; }, 2000))
         << DifferingOnScreen(window, x, y, source.p) << " pixels differ on screen";
   }
 }
