@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms/layout.h"
 
-#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -15,11 +14,20 @@ namespace {
   throw EFormatError("Layout line " + std::to_string(line) + ": " + what);
 }
 
-bool IsIdentStart(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_';
+// The grammar is ASCII whatever the C library's locale says: under a
+// single-byte locale such as KOI8-R the <cctype> functions call bytes above
+// 127 letters.
+constexpr bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
 }
-bool IsIdentChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+constexpr bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool IsIdentStart(char c) {
+  return IsAsciiLetter(c) || c == '_';
+}
+constexpr bool IsIdentChar(char c) {
+  return IsIdentStart(c) || IsAsciiDigit(c);
 }
 
 std::string_view Trim(std::string_view s) {
@@ -78,7 +86,7 @@ std::string ParseString(std::string_view s, int line) {
     } else if (s[i] == '#') {
       ++i;
       std::size_t start = i;
-      while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) != 0) ++i;
+      while (i < s.size() && IsAsciiDigit(s[i])) ++i;
       if (start == i || i - start > 7) Fail(line, "bad character code");
       std::int64_t code = ParseInteger(s.substr(start, i - start), line);
       if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) Fail(line, "bad character code");
@@ -111,7 +119,7 @@ LayoutValue ParseValue(std::string_view s, int line) {
       if (comma == std::string_view::npos) break;
       inner.remove_prefix(comma + 1);
     }
-  } else if (s.front() == '-' || std::isdigit(static_cast<unsigned char>(s.front())) != 0) {
+  } else if (s.front() == '-' || IsAsciiDigit(s.front())) {
     v.kind = LayoutValue::Kind::Integer;
     v.integer = ParseInteger(s, line);
   } else if (IsIdentStart(s.front())) {

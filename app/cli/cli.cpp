@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "app/cli/cli.h"
 
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "calc/read_number.h"
@@ -147,6 +153,53 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
+// The C library's character set conversion; characters the target cannot
+// hold are transliterated where the conversion knows how, otherwise written
+// as `replacement`. Without such a conversion the text stays as it is.
+std::string Convert(std::string_view text, const std::string& to, const char* from,
+                    std::string_view replacement) {
+  iconv_t cd = iconv_open(to.c_str(), from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+  std::string out;
+  std::string input(text);
+  char* in = input.data();
+  std::size_t in_left = input.size();
+  char buffer[256];
+  for (;;) {
+    char* next = buffer;
+    std::size_t out_left = sizeof buffer;
+    const std::size_t result =
+        in_left > 0 ? iconv(cd, &in, &in_left, &next, &out_left)
+                    : iconv(cd, nullptr, nullptr, &next, &out_left);  // the final shift state
+    const int error = errno;
+    out.append(buffer, static_cast<std::size_t>(next - buffer));
+    if (result != static_cast<std::size_t>(-1)) {
+      if (in_left == 0 && next == buffer) break;
+      continue;
+    }
+    if (error == E2BIG) continue;
+    // A byte that does not belong to the source character set, or a
+    // sequence cut off at the end.
+    out += replacement;
+    ++in;
+    --in_left;
+  }
+  iconv_close(cd);
+  return out;
+}
+
+// The character set of the C library's current locale, or empty where the
+// program's UTF-8 is written unconverted: UTF-8 itself, and the C locale's
+// plain ASCII, which would lose every Russian letter.
+std::string LocaleCharset() {
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0 ||
+      std::strcmp(codeset, "ANSI_X3.4-1968") == 0) {
+    return {};
+  }
+  return codeset;
+}
+
 // Shows ReadNumber's boxes as lines on standard error while it exists.
 class StderrMessageBox {
  public:
@@ -154,8 +207,10 @@ class StderrMessageBox {
       : previous_(calc::SetMessageBox(
             [this, &err](const std::string& text, const std::string& caption, int) {
               shown_ = true;
-              err << kProgramName << ": " << symbol_ << ' ' << Quoted(input_) << ": " << caption
-                  << ": " << text << '\n';
+              std::ostringstream line;
+              line << kProgramName << ": " << symbol_ << ' ' << Quoted(input_) << ": " << caption
+                   << ": " << text << '\n';
+              err << ToLocaleCharset(line.str());
               return 1;
             })) {}
   ~StderrMessageBox() { calc::SetMessageBox(std::move(previous_)); }
@@ -279,6 +334,18 @@ std::string FormatJson(const Report& report) {
   return out;
 }
 
+std::string ToLocaleCharset(std::string_view utf8) {
+  const std::string charset = LocaleCharset();
+  if (charset.empty()) return std::string(utf8);
+  return Convert(utf8, charset + "//TRANSLIT", "UTF-8", "?");
+}
+
+std::string FromLocaleCharset(std::string_view text) {
+  const std::string charset = LocaleCharset();
+  if (charset.empty()) return std::string(text);
+  return Convert(text, "UTF-8", charset.c_str(), "\uFFFD");
+}
+
 std::string_view LanguageOfLocale(std::string_view locale) {
   const std::size_t end = locale.find_first_of("_.@");
   return locale.substr(0, end) == "ru" ? "ru" : "en";
@@ -329,7 +396,8 @@ Example: chokecalc-cli -d 4 10
 int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   const std::variant<Options, UsageError> parsed = ParseArguments(args);
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    err << kProgramName << ": " << error->message << '\n' << UsageLine() << '\n';
+    err << ToLocaleCharset(std::string(kProgramName) + ": " + error->message + '\n' + UsageLine() +
+                           '\n');
     return kExitUsage;
   }
   const Options& options = std::get<Options>(parsed);
@@ -344,7 +412,8 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     const std::string_view language =
         options.language.empty() ? DefaultLanguage() : std::string_view(options.language);
     if (!i18n::TranslateFromResource("project1." + std::string(language))) {
-      err << kProgramName << ": cannot switch to the language " << Quoted(language) << '\n';
+      err << ToLocaleCharset(std::string(kProgramName) + ": cannot switch to the language " +
+                             Quoted(language) + '\n');
       return kExitRejectedNumber;
     }
     Report report;
@@ -363,7 +432,9 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     bool all_accepted = report.diameter.accepted;
     for (const Row& row : report.rows) all_accepted = all_accepted && row.inductance.accepted;
     if (!all_accepted) status = kExitRejectedNumber;
-    out << (options.json ? FormatJson(report) : FormatTable(report, words.Table()));
+    // JSON is UTF-8 by definition; the table is for the terminal.
+    out << (options.json ? FormatJson(report)
+                         : ToLocaleCharset(FormatTable(report, words.Table())));
   }
   out.flush();
   if (!out) {

@@ -69,6 +69,15 @@ std::string FormatTable(const Report& report, const TableWords& words);
 // texts the window shows.
 std::string FormatJson(const Report& report);
 
+// Text for the terminal: the program's UTF-8 in the character set of the C
+// library's current locale (KOI8-R under ru_RU.KOI8-R), converted with
+// iconv; characters the set lacks are transliterated or become "?". Under a
+// UTF-8 locale and under the C locale (plain ASCII) the text is unchanged.
+std::string ToLocaleCharset(std::string_view utf8);
+// The other way, for the command line's arguments; bytes that are not text
+// in the locale's set become U+FFFD.
+std::string FromLocaleCharset(std::string_view text);
+
 // "ru" when the language of a locale name such as "ru_RU.UTF-8" is Russian,
 // "en" for any other (or no) locale.
 std::string_view LanguageOfLocale(std::string_view locale);
@@ -82,7 +91,8 @@ std::string HelpText();
 // The whole program: switches the message texts and the table's words to the
 // chosen language through the program's catalogs, reads the numbers
 // (messages of rejected ones go to `err`), prints the table or JSON to `out`,
-// and returns the exit status.
+// and returns the exit status. `args` are UTF-8; the table and the messages
+// are written in the locale's character set (ToLocaleCharset), JSON in UTF-8.
 int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

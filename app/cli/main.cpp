@@ -3,6 +3,7 @@
 #include <clocale>
 #include <exception>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,11 @@ int main(int argc, char** argv) {
   // As the window program does; number reading ignores the locale anyway.
   std::setlocale(LC_ALL, "");
   try {
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // Arguments come in the terminal's character set; the program works in
+    // UTF-8.
+    std::vector<std::string> texts;
+    for (int i = 1; i < argc; ++i) texts.push_back(cli::FromLocaleCharset(argv[i]));
+    const std::vector<std::string_view> args(texts.begin(), texts.end());
     return cli::Run(args, std::cout, std::cerr);
   } catch (const std::exception& error) {
     std::cerr << cli::kProgramName << ": " << error.what() << '\n';

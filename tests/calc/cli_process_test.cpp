@@ -3,6 +3,7 @@
 // status, the way a script at a terminal would see them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -203,6 +204,56 @@ TEST(CliProcess, LocaleDoesNotChangeTheNumbers) {
     EXPECT_EQ(result.err, "") << locale;
     EXPECT_EQ(result.out, reference.out) << locale;
   }
+}
+
+std::string Koi8ToUtf8(const std::string& koi8) {
+  iconv_t cd = iconv_open("UTF-8", "KOI8-R");
+  std::string input = koi8;
+  std::string out(input.size() * 2, '\0');
+  char* in = input.data();
+  std::size_t in_left = input.size();
+  char* next = out.data();
+  std::size_t out_left = out.size();
+  EXPECT_NE(iconv(cd, &in, &in_left, &next, &out_left), static_cast<std::size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+// Under a KOI8-R locale the table and the messages are KOI8-R, as the
+// terminal shows them, and an argument typed there is read as KOI8-R; JSON
+// stays UTF-8.
+TEST(CliProcess, TextInTheTerminalsCharacterSet) {
+  const std::string koi8_input_error = "\xEF\xDB\xC9\xC2\xCB\xC1 \xD7\xD7\xCF\xC4\xC1";
+  const std::string koi8_letters = "\xC1\xC2";  // а, б
+  const std::vector<std::string> args = {"--lang", "ru", "-d", "4", "10"};
+
+  const Result utf8 = RunCli(args, "ru_RU.UTF-8");
+  const Result koi8 = RunCli(args, "ru_RU.KOI8-R");
+  EXPECT_EQ(koi8.status, 0);
+  EXPECT_EQ(koi8.err, "");
+  // Same columns, one byte per Cyrillic letter instead of two.
+  EXPECT_EQ(Words(koi8.out, 1), Words(utf8.out, 1));
+  const std::vector<std::string> header = Words(koi8.out, 0);
+  ASSERT_FALSE(header.empty());
+  EXPECT_EQ(header.front(), "L,");
+  EXPECT_EQ(Words(utf8.out, 0)[1], "\u043c\u043a\u0413\u043d");  // мкГн
+  EXPECT_EQ(header[1], "\xCD\xCB\xE7\xCE");
+  EXPECT_EQ(Koi8ToUtf8(koi8.out), utf8.out);
+
+  const Result rejected = RunCli({"--lang", "ru", "--", koi8_letters}, "ru_RU.KOI8-R");
+  EXPECT_EQ(rejected.status, 1);
+  EXPECT_EQ(rejected.err, "chokecalc-cli: L \"" + koi8_letters + "\": " + koi8_input_error +
+                              ": \xE4\xCF\xD0\xD5\xD3\xD4\xC9\xCD\xD9 \xCC\xC9\xDB\xD8 "
+                              "\xDE\xC9\xD3\xCC\xC1!\n");
+  EXPECT_EQ(Words(rejected.out, 1).front(), koi8_letters);
+
+  const Result json = RunCli({"--json", "--lang", "ru", "--", koi8_letters}, "ru_RU.KOI8-R");
+  EXPECT_NE(json.out.find("{\"input\": \"\u0430\u0431\", \"uH\": 0, \"accepted\": false"),
+            std::string::npos)
+      << json.out;
+  const Result json_utf8 = RunCli({"--json", "--", "10"}, "ru_RU.UTF-8");
+  EXPECT_EQ(RunCli({"--json", "--", "10"}, "ru_RU.KOI8-R").out, json_utf8.out);
 }
 
 TEST(CliProcess, OutOfRangeCountsAreShownNotConverted) {

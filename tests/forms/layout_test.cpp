@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <map>
 #include <string>
 
@@ -197,6 +198,36 @@ TEST_F(LayoutTest, UnknownNamesAreFormatErrorsNamingThem) {
     }
     EXPECT_FALSE(root.Loading());
   }
+}
+
+// The grammar's letters and digits are ASCII under every locale: KOI8-R
+// calls the bytes 0xC1 and 0xC2 letters (а, б), ISO 8859 locales have
+// letters above 127 as well.
+TEST_F(LayoutTest, GrammarIsTheSameUnderEveryLocale) {
+  const std::map<std::string, std::string> bad = {
+      {"object \xC1\xC2: TWidget\nend\n", "line 1: bad object header"},
+      {"object a: T\xC1\nend\n", "line 1: bad object header"},
+      {"object a: TWidget\n  \xC1 = 1\nend\n", "line 2: bad property name"},
+      {"object a: TWidget\n  Left = \xC1\xC2\nend\n", "line 2: bad value"},
+      {"object a: TWidget\n  Style = [fs\xC1]\nend\n", "line 2: bad set element"},
+      {"object a: TWidget\n  OnClick = Do\xC1\nend\n", "line 2: bad identifier"},
+  };
+  for (const char* locale : {"C", "ru_RU.KOI8-R", "ru_RU.UTF-8", "tr_TR.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale << " is not installed";
+    for (const auto& [text, message] : bad) {
+      try {
+        forms::ParseLayout(text);
+        ADD_FAILURE() << locale << ": no error for: " << text;
+      } catch (const forms::EFormatError& e) {
+        EXPECT_NE(e.Message().find(message), std::string::npos) << locale << ": " << e.Message();
+      }
+    }
+    auto root = forms::ParseLayout(kLayout);
+    EXPECT_EQ(root->children[0]->children[0]->properties[2].value.items,
+              (std::vector<std::string>{"fsBold", "fsItalic"}))
+        << locale;
+  }
+  std::setlocale(LC_ALL, "C");
 }
 
 class RecordingTranslator : public forms::Translator {
