@@ -79,6 +79,12 @@ inline GtkAllocation Allocation(GtkWidget* w) {
   return a;
 }
 
+// The input method context a GtkEntry commits its typed text through. GTK+ 2
+// has no accessor; the field is public unless GSEAL is on.
+inline GtkIMContext* EntryInputMethod(GtkEntry* entry) {
+  return entry->im_context;
+}
+
 // The screen's resolution in pixels per inch as GTK reports it; <= 0 when
 // the desktop sets none.
 double ScreenResolution();

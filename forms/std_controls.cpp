@@ -43,6 +43,38 @@ gboolean EntryKeyPress(GtkWidget* widget, GdkEventKey* event) {
   return handled;
 }
 
+// An input method may also commit text outside any key press: one that
+// composes text (a Chinese or Japanese engine under ibus or fcitx) commits
+// when the user picks a candidate, after the key handler above has
+// returned. GtkEntry then deletes the selection and inserts the text as two
+// separate changes again, so a commit is gathered into one change as well:
+// the emission hook runs before any handler of the commit, the entry's own
+// included, and the handler connected after them ends the change.
+constexpr char kInputMethodEdit[] = "forms-edit";
+
+gboolean BeginInputMethodCommit(GSignalInvocationHint*, guint n_params, const GValue* params,
+                                gpointer) {
+  if (n_params == 0 || !G_VALUE_HOLDS_OBJECT(&params[0])) return TRUE;
+  GObject* context = G_OBJECT(g_value_get_object(&params[0]));
+  if (auto* edit = static_cast<Edit*>(g_object_get_data(context, kInputMethodEdit))) {
+    edit->BeginUserChange();
+  }
+  return TRUE;  // stay installed
+}
+
+void EndInputMethodCommit(GtkIMContext*, gchar*, gpointer data) {
+  auto* edit = static_cast<Edit*>(data);
+  Guard([edit] { edit->EndUserChange(); });
+}
+
+void WatchInputMethodCommits(GtkIMContext* context, Edit* edit) {
+  static const gulong hook = g_signal_add_emission_hook(
+      g_signal_lookup("commit", GTK_TYPE_IM_CONTEXT), 0, &BeginInputMethodCommit, nullptr, nullptr);
+  (void)hook;
+  g_object_set_data(G_OBJECT(context), kInputMethodEdit, edit);
+  gtk::ConnectAfter(context, "commit", &EndInputMethodCommit, edit);
+}
+
 void EntryGrabFocus(GtkWidget* widget) {
   entry_grab_focus(widget);
   // Focus by keyboard or by the program selects everything; a click selects
@@ -291,6 +323,15 @@ Edit::Edit(Component* owner) : WinControl(owner) {
   SetWidget(entry);
   gtk::Connect(entry, "changed", &OnEntryChanged, this);
   gtk::Connect(entry, "activate", &OnEntryActivate, this);
+  WatchInputMethodCommits(gtk::EntryInputMethod(GTK_ENTRY(entry)), this);
+}
+
+Edit::~Edit() {
+  // The input method context may outlive the entry by a reference of its
+  // own; it must not reach this object any more.
+  GtkIMContext* context = gtk::EntryInputMethod(GTK_ENTRY(Widget()));
+  g_object_set_data(G_OBJECT(context), kInputMethodEdit, nullptr);
+  g_signal_handlers_disconnect_matched(context, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
 }
 
 std::string Edit::Text() const {

@@ -51,7 +51,8 @@ class Panel : public WinControl {
 // A single-line text entry.
 //
 // OnChange runs once after each change the user makes (typing, deleting,
-// cutting, pasting, dropping; typing over a selection is one change) and
+// cutting, pasting, dropping; typing over a selection is one change, also
+// when an input method commits the text after the key press) and
 // once when the program sets a different text; never for the same text,
 // never while the window is being built. The toolkit's own "changed" signal
 // follows other rules (two signals for typing over a selection, one per
@@ -63,6 +64,7 @@ class Panel : public WinControl {
 class Edit : public WinControl {
  public:
   explicit Edit(Component* owner);
+  ~Edit() override;
 
   std::string Text() const;
   void SetText(std::string_view text);

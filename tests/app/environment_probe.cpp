@@ -5,10 +5,14 @@
 // switched with real clicks, then the red cross. What the windows showed is
 // written to standard output, one line per step, so runs in different
 // locales and environments can be compared byte for byte. The status is the
-// program's own.
+// program's own. With an argument, the toolkit modules the process has
+// loaded (input methods, accessibility, theme engines) are listed in that
+// file while the window is up, one path a line, so that their messages on
+// standard error can be told from the program's.
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +68,21 @@ void Texts(const char* when) {
               testing_gui::WidgetText(fMain->Label17->Widget()).c_str());
 }
 
+const char* modules_file = nullptr;
+
+void ListToolkitModules() {
+  if (modules_file == nullptr) return;
+  std::ifstream maps("/proc/self/maps");
+  std::ofstream out(modules_file);
+  std::string line;
+  while (std::getline(maps, line)) {
+    const std::size_t path = line.find('/');
+    if (path != std::string::npos && line.find("/gtk-2.0/", path) != std::string::npos) {
+      out << line.substr(path) << '\n';
+    }
+  }
+}
+
 gboolean UseTheProgram(gpointer) {
   if (!gtk_widget_get_mapped(fMain->Widget())) return TRUE;
   testing_gui::FocusWindow(fMain->Widget());
@@ -86,6 +105,7 @@ gboolean UseTheProgram(gpointer) {
   testing_gui::Click(fMain->Button2->Widget());
   Texts("after RU");
   Enter(fMain->LDest, "LDest", "-1", watcher);
+  ListToolkitModules();
   std::fflush(stdout);
   testing_gui::Click(fMain->BitBtn1->Widget());
   return FALSE;
@@ -94,6 +114,7 @@ gboolean UseTheProgram(gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1) modules_file = argv[1];  // the toolkit ignores it
   app::Steps steps = app::ProgramSteps();
   auto create_windows = steps.create_windows;
   steps.create_windows = [create_windows](forms::Application& application) {

@@ -4,8 +4,10 @@
 # C locale, Russian, English and Turkish UTF-8 locales, Russian KOI8-R, and a
 # home directory it cannot write to. In each one it must show the same texts
 # and the same numbers, end with status 0, and write nothing of its own to
-# standard error. Lines the toolkit writes about the environment are listed
-# in the output, not failed. Run under tests/with-xvfb.
+# standard error. Lines the toolkit, or a toolkit module the process loaded
+# (an input method such as ibus, the accessibility bridge), writes about the
+# environment are listed in the output, not failed. Run under
+# tests/with-xvfb.
 #
 #   environment_test.sh PROBE CHOKECALC
 #
@@ -70,18 +72,63 @@ if "${cmd[@]}" sh -c 'touch "$HOME/written"' 2>/dev/null; then
   fail "the read-only home directory can be written to"
 fi
 
-# Every line on standard error must come from the toolkit or the libraries
-# under it; those are listed, anything else is the program's own and fails.
+# Every line on standard error must come from the toolkit, the libraries
+# under it, or a toolkit module that the process loaded (MODULES: their
+# paths, one a line); those are listed, anything else is the program's own
+# and fails. A module's messages carry its own GLib log domain ("IBUS" for
+# im-ibus.so); the program logs under none.
 check_stderr() {
-  local name=$1 file=$2 line
+  local name=$1 file=$2 modules=$3 line domain module
+  local glib_line='^\([^:]+:[0-9]+\): ([A-Za-z0-9_-]+)-(WARNING|CRITICAL|Message|INFO|DEBUG) '
   while IFS= read -r line; do
+    [ -z "$line" ] && continue  # GLib puts a blank line before a warning
     if [[ "$line" =~ ^\([^:]+:[0-9]+\):\ (Gtk|Gdk|GdkPixbuf|GLib|GLib-GObject|GLib-GIO|GModule|Pango|Atk)-(WARNING|CRITICAL|Message|INFO|DEBUG) ]] ||
       [[ "$line" =~ ^(Fontconfig|Xlib|Gtk-Message|Gdk-Message) ]]; then
       echo "  toolkit ($name): $line"
+      continue
+    fi
+    module=""
+    if [[ "$line" =~ $glib_line ]]; then
+      domain=$(tr 'A-Z' 'a-z' <<<"${BASH_REMATCH[1]}")
+      module=$(grep -F "$domain" "$modules" 2>/dev/null | sed 's|.*/||' | head -n1)
+    fi
+    if [ -n "$module" ]; then
+      echo "  toolkit module $module ($name): $line"
     else
       fail "$name: the program wrote to standard error: $line"
     fi
   done <"$file"
+}
+
+# What is left in a home directory must be a toolkit module's (MODULES: the
+# paths of every module loaded in any run): a directory named after the
+# module, such as ibus's .config/ibus/bus, and the empty XDG base
+# directories it made on the way. Any file, or any other directory, is the
+# program's and fails.
+check_home() {
+  local name=$1 home=$2 modules=$3 path rel key owner
+  local keys
+  keys=$(sed 's|.*/||; s|\.so.*||; s|^im-||; s|^lib||' "$modules" 2>/dev/null | sort -u)
+  while IFS= read -r path; do
+    rel=${path#"$home"/}
+    case "$rel" in .cache | .config | .local | .local/share) continue ;; esac
+    owner=""
+    if [ -d "$path" ]; then
+      for key in $keys; do
+        case "/$rel/" in */"$key"/*) owner=$key ;; esac
+      done
+    fi
+    if [ -n "$owner" ]; then
+      echo "  toolkit module $owner ($name): made $rel"
+    else
+      fail "$name: the program left $rel in its home"
+    fi
+  done < <(find "$home" -mindepth 1)
+}
+
+# The toolkit modules a running process has loaded, one path a line.
+toolkit_modules_of() {
+  grep -o '/[^ ]*/gtk-2\.0/[^ ]*\.so[^ ]*$' "/proc/$1/maps" 2>/dev/null | sort -u
 }
 
 # The program's visible top-level windows, by X id. Titles are not used to
@@ -94,7 +141,7 @@ windows_of() {
 # brings the input error box), answers the box with Return and closes the
 # program with its red cross; prints the exit status.
 run_real_program() {
-  local out=$1 pid wid="" count geometry x y
+  local out=$1 modules=$2 pid wid="" count geometry x y
   "${cmd[@]}" "$program" 2>"$out" &
   pid=$!
   for _ in $(seq 1 250); do
@@ -130,6 +177,7 @@ run_real_program() {
     sleep 0.02
   done
   [ "$count" -le 1 ] || echo "the input error box stayed open" >&2
+  toolkit_modules_of "$pid" >"$modules"
   xdotool mousemove $((x + 550)) $((y + 23)) click 1
   for _ in $(seq 1 250); do
     kill -0 "$pid" 2>/dev/null || break
@@ -153,7 +201,7 @@ for entry in "${environments[@]}"; do
   tag=$(tr -c 'A-Za-z0-9' '_' <<<"$name")
 
   # The simulated user: texts and numbers, compared with the first run.
-  "${cmd[@]}" "$probe" >"$tmp/$tag.out" 2>"$tmp/$tag.err"
+  "${cmd[@]}" "$probe" "$tmp/$tag.modules" >"$tmp/$tag.out" 2>"$tmp/$tag.err"
   status=$?
   [ "$status" -eq 0 ] || fail "$name: probe ended with status $status"
   grep -qxF "status 0" "$tmp/$tag.out" || fail "$name: the program's own status was not 0"
@@ -166,19 +214,20 @@ for entry in "${environments[@]}"; do
   elif ! diff -u "$reference" "$tmp/$tag.out"; then
     fail "$name: texts or numbers differ from the first environment"
   fi
-  check_stderr "$name" "$tmp/$tag.err"
+  check_stderr "$name" "$tmp/$tag.err" "$tmp/$tag.modules"
 
   # The real program.
-  status=$(run_real_program "$tmp/$tag.real.err" 2>"$tmp/$tag.driver")
+  status=$(run_real_program "$tmp/$tag.real.err" "$tmp/$tag.real.modules" 2>"$tmp/$tag.driver")
   [ "$status" = 0 ] || fail "$name: the program ended with '$status', expected status 0"
   [ -s "$tmp/$tag.driver" ] && fail "$name: $(cat "$tmp/$tag.driver")"
-  check_stderr "$name (program)" "$tmp/$tag.real.err"
+  check_stderr "$name (program)" "$tmp/$tag.real.err" "$tmp/$tag.real.modules"
+  cat "$tmp/$tag.modules" "$tmp/$tag.real.modules" >>"$tmp/modules" 2>/dev/null
   if [ "$home" = read-only-home ] && [ -n "$(ls -A "$tmp/$home")" ]; then
     fail "$name: something was written to the home directory"
   fi
 done
 
-[ -z "$(ls -A "$tmp/home")" ] || fail "the program left files in its home: $(ls -A "$tmp/home")"
+check_home "writable home" "$tmp/home" "$tmp/modules"
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1

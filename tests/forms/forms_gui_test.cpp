@@ -557,3 +557,54 @@ TEST(HiddenWindow, LoadsNoPictureAndNoFontUntilItIsFirstShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// An input method that composes text commits it through the entry's input
+// method context after the key press has been handled (ibus and fcitx
+// engines do, when a candidate is chosen). Such a commit is one change,
+// as typing is.
+TEST_F(FormsGuiTest, InputMethodCommitOutsideAKeyPressIsOneChange) {
+  struct Case {
+    const char* what;
+    bool inner;              // First has no maximum length, Inner 3
+    const char* start;       // text before the commit
+    bool select_all;         // else the cursor stands at the end
+    const char* commit;      // what the input method commits
+    const char* text_after;  // the entry's text afterwards
+    std::vector<std::string> changes;
+  };
+  const std::vector<Case> cases = {
+      {"replace a selection", false, "12", true, "\u4e94", "\u4e94", {"\u4e94"}},
+      {"insert at the cursor", false, "12", false, "3", "123", {"123"}},
+      {"refused at the maximum length", true, "123", false, "4", "123", {}},
+      {"replace a selection, cut to the maximum", true, "123", true, "4567", "456", {"456"}},
+      {"an empty commit over a selection deletes it", false, "12", true, "", "", {""}},
+  };
+  for (const Case& c : cases) {
+    forms::Edit& edit = c.inner ? *probe_->Inner : *probe_->First;
+    std::vector<std::string>& changes = c.inner ? probe_->inner_changes : probe_->first_changes;
+    edit.SetText(c.start);
+    edit.SetFocus();
+    if (c.select_all) {
+      edit.SelectAll();
+    } else {
+      gtk_editable_select_region(GTK_EDITABLE(edit.Widget()), -1, -1);
+    }
+    testing_gui::Settle();
+    changes.clear();
+    g_signal_emit_by_name(GTK_ENTRY(edit.Widget())->im_context, "commit", c.commit);
+    EXPECT_EQ(edit.Text(), c.text_after) << c.what;
+    EXPECT_EQ(changes, c.changes) << c.what;
+    // Keys still make changes afterwards: the commit left nothing open.
+    changes.clear();
+    if (edit.Text().empty()) {
+      testing_gui::Type("1");
+    } else {
+      testing_gui::Key("BackSpace");
+    }
+    EXPECT_EQ(changes, (std::vector<std::string>{edit.Text()})) << c.what;
+  }
+}
+
+}  // namespace
