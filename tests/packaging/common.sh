@@ -32,3 +32,31 @@ app_id_in() {
   [ ${#entries[@]} -eq 1 ] || fail "more than one desktop entry: ${entries[*]}"
   basename "${entries[0]}" .desktop
 }
+
+# Copies the source tree at $1 to $2 as a clean clone would have it: the files
+# git tracks, with their changes, and new files git does not ignore; no build
+# trees. $2 must not exist yet.
+clean_copy() {
+  local src=$1 dest=$2
+  [ ! -e "$dest" ] || fail "$dest exists already"
+  mkdir -p "$dest"
+  (
+    cd "$src"
+    git ls-files -z --cached --others --exclude-standard |
+      while IFS= read -r -d '' f; do
+        if [ -e "$f" ] || [ -L "$f" ]; then printf '%s\0' "$f"; fi
+      done |
+      tar --null --files-from=- --create --file=-
+  ) |
+    tar --extract --file=- --directory="$dest"
+}
+
+# The version of the source tree at $1 in its Debian change log, and in its
+# CMake project(), which must agree.
+package_version() {
+  local src=$1 deb cmake
+  deb=$(dpkg-parsechangelog -l "$src/debian/changelog" -SVersion)
+  cmake=$(sed -n 's/^project(chokecalc VERSION \([0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")
+  [ "$deb" = "$cmake" ] || fail "debian/changelog has version $deb, CMakeLists.txt $cmake"
+  echo "$deb"
+}

@@ -1,22 +1,39 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package with CPack and checks its control fields; the
-# dependencies must be the ones dpkg-shlibdeps found in the programs.
-#   deb-build.sh BUILD_DIR OUT_DIR VERSION WEBSITE
+# Builds the Debian package as a distribution builds it, with
+# dpkg-buildpackage -us -uc -b on a clean copy of the source tree in a
+# scratch directory (dpkg-buildpackage writes its results beside the tree,
+# and the tree's own parent is not ours to fill), then checks the control
+# fields of the .deb. The .deb files, the .buildinfo and the .changes are
+# copied to OUT_DIR. With WORK_DIR the copy is made there and kept; the
+# environment (DEB_BUILD_OPTIONS, SOURCE_DATE_EPOCH, ...) passes through.
+#   deb-build.sh SOURCE_DIR OUT_DIR [WORK_DIR]
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
-build=$1
+src=$(cd "$1" && pwd)
 out=$2
-version=$3
-website=$4
-skip_while_programs_missing
+work=${3:-}
+version=$(package_version "$src")
+if [ -z "$work" ]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+tree="$work/chokecalc-$version"
+clean_copy "$src" "$tree"
 
+jobs=$(nproc)
+[ "$jobs" -le 2 ] || jobs=2
+(cd "$tree" && dpkg-buildpackage -us -uc -b -J"$jobs") || fail "dpkg-buildpackage failed"
+
+arch=$(dpkg --print-architecture)
+deb="$work/chokecalc_${version}_$arch.deb"
+changes="$work/chokecalc_${version}_$arch.changes"
+[ -f "$deb" ] || fail "dpkg-buildpackage made no $(basename "$deb")"
+[ -f "$changes" ] || fail "dpkg-buildpackage made no $(basename "$changes")"
 rm -rf "$out"
-(cd "$build" && cpack -G DEB -B "$out") || fail "cpack -G DEB failed"
-debs=("$out"/*.deb)
-[ -e "${debs[0]}" ] || fail "cpack made no .deb in $out"
-[ ${#debs[@]} -eq 1 ] || fail "cpack made more than one .deb: ${debs[*]}"
-deb=${debs[0]}
+mkdir -p "$out"
+cp "$work"/*.deb "$work"/*.buildinfo "$changes" "$out/"
+deb="$out/$(basename "$deb")"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 expect() {
@@ -24,20 +41,23 @@ expect() {
   got=$(field "$1")
   [ "$got" = "$2" ] || fail "field $1 is '$got', expected '$2'"
 }
+website=$(sed -n 's/^set(CHOKECALC_WEBSITE "\([^"]*\)".*/\1/p' "$src/CMakeLists.txt")
 expect Package chokecalc
 expect Version "$version"
-expect Architecture "$(dpkg --print-architecture)"
+expect Architecture "$arch"
+expect Multi-Arch foreign
 expect Section electronics
+expect Priority optional
 expect Homepage "$website"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer field"
 [ -n "$(field Description)" ] || fail "no Description field"
 
-# What the scan of the two programs must at least have found: the C library
-# and GTK+ 2, which the window program is drawn with.
+# What dpkg-shlibdeps must at least have found in the two programs: the C
+# library and GTK+ 2, which the window program is drawn with.
 depends=$(field Depends)
 for library in libc6 libgtk2.0-0; do
   [[ ", $depends," =~ ,\ $library[\ ,] ]] || fail "Depends ($depends) lacks $library"
 done
-echo "built $(basename "$deb")"
+echo "built $(cd "$out" && echo *.deb)"
 echo "Depends: $depends"
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -v '/$'

@@ -21,8 +21,6 @@ expected=(
   "usr/share/icons/hicolor/scalable/apps/$id.svg"
   "usr/share/man/man1/chokecalc.1.gz"
   "usr/share/man/man1/chokecalc-cli.1.gz"
-  "usr/share/doc/chokecalc/copyright"
-  "usr/share/doc/chokecalc/changelog.gz"
 )
 for program in chokecalc chokecalc-cli; do
   if [[ " ${CHOKECALC_MISSING_TARGETS:-} " == *" $program "* ]]; then
