@@ -4,8 +4,9 @@
 # dpkg-buildpackage -us -uc -b on a clean copy of the source tree in a
 # scratch directory (dpkg-buildpackage writes its results beside the tree,
 # and the tree's own parent is not ours to fill), then checks the control
-# fields of the .deb. The .deb files, the .buildinfo and the .changes are
-# copied to OUT_DIR. With WORK_DIR the copy is made there and kept; the
+# fields of the .deb. The source package (.dsc and .tar.xz, for lintian) is
+# made from the same copy first. The .deb files, the .buildinfo, the .changes
+# and the source package are copied to OUT_DIR. With WORK_DIR the copy is made there and kept; the
 # environment (DEB_BUILD_OPTIONS, SOURCE_DATE_EPOCH, ...) passes through.
 #   deb-build.sh SOURCE_DIR OUT_DIR [WORK_DIR]
 set -euo pipefail
@@ -21,6 +22,8 @@ fi
 tree="$work/chokecalc-$version"
 clean_copy "$src" "$tree"
 
+(cd "$work" && dpkg-source --build "chokecalc-$version") || fail "dpkg-source --build failed"
+
 jobs=$(nproc)
 [ "$jobs" -le 2 ] || jobs=2
 (cd "$tree" && dpkg-buildpackage -us -uc -b -J"$jobs") || fail "dpkg-buildpackage failed"
@@ -32,7 +35,7 @@ changes="$work/chokecalc_${version}_$arch.changes"
 [ -f "$changes" ] || fail "dpkg-buildpackage made no $(basename "$changes")"
 rm -rf "$out"
 mkdir -p "$out"
-cp "$work"/*.deb "$work"/*.buildinfo "$changes" "$out/"
+cp "$work"/*.deb "$work"/*.buildinfo "$changes" "$work"/*.dsc "$work"/*.tar.* "$out/"
 deb="$out/$(basename "$deb")"
 
 field() { dpkg-deb --field "$deb" "$1"; }

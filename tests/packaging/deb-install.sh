@@ -13,8 +13,9 @@ with_xvfb=$2
 here=$(cd "$(dirname "$0")" && pwd)
 skip_while_programs_missing
 [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
-debs=("$out"/*.deb)
-[ -e "${debs[0]}" ] || fail "no .deb in $out; the package build must run first"
+debs=("$out"/chokecalc_*.deb)
+[ -e "${debs[0]}" ] || fail "no chokecalc_*.deb in $out; the package build must run first"
+[ ${#debs[@]} -eq 1 ] || fail "more than one chokecalc_*.deb in $out: ${debs[*]}"
 deb=${debs[0]}
 
 installed() {
