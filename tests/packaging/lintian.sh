@@ -14,9 +14,11 @@ changes=("$out"/chokecalc_*.changes)
 dsc=("$out"/chokecalc_*.dsc)
 [ -e "${dsc[0]}" ] || fail "no .dsc in $out; the package build must run first"
 
-# lintian complains on standard error when run as root, which CI does.
+# lintian complains on standard error when run as root, which CI does. The
+# tags decide, not the exit status: with --show-overrides an overridden
+# warning would count towards --fail-on.
 status=0
-report=$(lintian --pedantic --display-info --show-overrides --fail-on error,warning \
+report=$(lintian --pedantic --display-info --show-overrides --fail-on none \
   "${changes[@]}" "${dsc[@]}" 2>&1) || status=$?
 echo "$report"
 if grep -q '^[EW]:' <<<"$report"; then
