@@ -22,6 +22,9 @@ if [ -z "$work" ]; then
 fi
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
+# Both clones check out the commit that is current now, whatever happens to
+# the tree during the builds.
+commit=$(git -C "$src" rev-parse HEAD)
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/debian/changelog" -STimestamp)
 export SOURCE_DATE_EPOCH
 
@@ -29,7 +32,8 @@ export SOURCE_DATE_EPOCH
 build() {
   local name=$1 parent=$2 tz=$3 mask=$4 jobs=$5
   mkdir -p "$parent"
-  git clone --quiet --no-hardlinks "$src" "$parent/chokecalc"
+  git clone --quiet --no-hardlinks --no-checkout "$src" "$parent/chokecalc"
+  git -C "$parent/chokecalc" checkout --quiet --detach "$commit"
   echo "== build $name in $parent (TZ=$tz, umask $mask, $jobs jobs) at $(date -u '+%H:%M:%S')"
   (
     umask "$mask"
@@ -69,4 +73,4 @@ done
 [ "$(ls "$work"/out-1/*.deb | wc -l)" = "$(ls "$work"/out-2/*.deb | wc -l)" ] ||
   fail "the two builds made different sets of .deb files"
 [ "$different" = 0 ] || fail "the two builds differ (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH, arch $arch)"
-echo "reproducible: both builds gave the same .deb files, SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
+echo "reproducible: both builds of $commit gave the same .deb files, SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
