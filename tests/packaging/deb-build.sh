@@ -56,11 +56,22 @@ expect Homepage "$website"
 [ -n "$(field Description)" ] || fail "no Description field"
 
 # What dpkg-shlibdeps must at least have found in the two programs: the C
-# library and GTK+ 2, which the window program is drawn with.
+# library, the C++ run-time library and GTK+ 2, which the window program is
+# drawn with.
 depends=$(field Depends)
-for library in libc6 libgtk2.0-0; do
+for library in libc6 libstdc++6 libgtk2.0-0; do
   [[ ", $depends," =~ ,\ $library[\ ,] ]] || fail "Depends ($depends) lacks $library"
 done
+# Both programs load the shared C++ run-time library rather than carry a copy.
+unpacked="$work/unpacked"
+rm -rf "$unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+for program in chokecalc chokecalc-cli; do
+  dynamic=$(readelf -d "$unpacked/usr/bin/$program")
+  grep -q 'NEEDED.*\[libstdc++\.so\.6\]' <<<"$dynamic" ||
+    fail "/usr/bin/$program does not load libstdc++.so.6"
+done
+rm -rf "$unpacked"
 echo "built $(cd "$out" && echo *.deb)"
 echo "Depends: $depends"
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -v '/$'
