@@ -59,8 +59,10 @@ expect Homepage "$website"
 # library, the C++ run-time library and GTK+ 2, which the window program is
 # drawn with.
 depends=$(field Depends)
+# The package names alone, one a line: no versions, alternatives split.
+names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d ' ')
 for library in libc6 libstdc++6 libgtk2.0-0; do
-  [[ ", $depends," =~ ,\ $library[\ ,] ]] || fail "Depends ($depends) lacks $library"
+  grep -qxF "$library" <<<"$names" || fail "Depends ($depends) lacks $library"
 done
 # Both programs load the shared C++ run-time library rather than carry a copy.
 unpacked="$work/unpacked"
