@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "forms/form.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "forms/application.h"
 #include "forms/enum_names.h"
 #include "forms/exception.h"
 #include "forms/gtk_compat.h"
 #include "forms/layout.h"
+#include "forms/std_controls.h"
 
 namespace forms {
 namespace {
@@ -188,12 +191,118 @@ void Form::AutoScale() {
   pixels_per_inch_ = screen;
 }
 
+namespace {
+
+// Each bevel of a panel is one pixel wide; texts stay inside both.
+constexpr int kPanelBevels = 2;
+
+// The room a label in the desktop's font has: up to the nearest control
+// that starts to its right (or below it) and shares its rows (or columns)
+// at the label's real size, or else the container's inner edge.
+struct Room {
+  int width;
+  int height;
+};
+
+Room RoomOf(const Control& label, int natural_width) {
+  const WinControl& parent = *label.Parent();
+  const int inset = dynamic_cast<const Form*>(&parent) != nullptr ? 0 : kPanelBevels;
+  int right = parent.Width() - inset;
+  int bottom = parent.Height() - inset;
+  const int top = label.Top();
+  const int left = label.Left();
+  for (const Control* other : parent.Controls()) {
+    if (other == &label || !other->Visible()) continue;
+    // Beside the label: it starts to the right within the label's rows as
+    // the layout drew them. Below it: it starts lower within the columns
+    // the label really takes.
+    const bool beside = other->Left() > left && other->Top() < top + label.Height() &&
+                        top < other->Top() + other->Height();
+    const bool below = !beside && other->Top() > top && other->Left() < left + natural_width &&
+                       left < other->Left() + other->Width();
+    if (beside) right = std::min(right, other->Left());
+    if (below) bottom = std::min(bottom, other->Top());
+  }
+  return {right - left, bottom - top};
+}
+
+double Need(int natural, int room) {
+  if (natural <= 0) return 1.0;
+  if (room <= 0) return 1e6;  // never fits; the caller caps the factor
+  return static_cast<double>(natural) / room;
+}
+
+void CollectNeed(const WinControl& container, double& need) {
+  for (const Control* c : container.Controls()) {
+    if (!c->Visible() || c->Widget() == nullptr) continue;
+    if (const auto* inner = dynamic_cast<const WinControl*>(c);
+        inner != nullptr && dynamic_cast<const Edit*>(c) == nullptr &&
+        dynamic_cast<const Button*>(c) == nullptr) {
+      CollectNeed(*inner, need);
+      continue;
+    }
+    if (c->Font().Height() != 0) continue;  // a layout's font grows with the window
+    if (const auto* label = dynamic_cast<const Label*>(c)) {
+      if (label->Caption().empty()) continue;
+      const GtkRequisition natural = gtk::NaturalSize(c->Widget());
+      Room room = RoomOf(*c, natural.width);
+      need = std::max({need, Need(natural.width, room.width), Need(natural.height, room.height)});
+    } else if (const auto* button = dynamic_cast<const Button*>(c)) {
+      if (button->Caption().empty()) continue;  // a picture alone keeps its size
+      // The caption (with its picture, if any) inside the button's frame.
+      GtkWidget* content = gtk_bin_get_child(GTK_BIN(c->Widget()));
+      if (content == nullptr) continue;
+      const GtkRequisition text = gtk::NaturalSize(content);
+      const GtkStyle* style = gtk_widget_get_style(c->Widget());
+      const int frame =
+          static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(c->Widget())));
+      const int width = c->Width() - 2 * (frame + style->xthickness);
+      const int height = c->Height() - 2 * (frame + style->ythickness);
+      need = std::max({need, Need(text.width, width), Need(text.height, height)});
+    } else if (dynamic_cast<const Edit*>(c) != nullptr) {
+      // An entry asks for a width of its own liking; only its height
+      // follows the font.
+      const GtkRequisition natural = gtk::NaturalSize(c->Widget());
+      need = std::max(need, Need(natural.height, c->Height()));
+    }
+  }
+}
+
+}  // namespace
+
+double Form::TextFitFactor() const {
+  double need = 1.0;
+  CollectNeed(*this, need);
+  // A text that cannot fit at any size (a control of no room at all) must
+  // not blow the window up without bound.
+  return std::min(need, 4.0);
+}
+
+void Form::FitTexts() {
+  // Rounding every position to whole pixels may take back a fraction of a
+  // pixel; a second, small step makes up for it.
+  for (int pass = 0; pass < 3; ++pass) {
+    const double factor = TextFitFactor();
+    if (factor <= 1.0) return;
+    // Up to the next hundredth, so that rounding rarely needs the second step.
+    ScaleBy(std::ceil(factor * 100.0) / 100.0);
+  }
+}
+
+void Form::LanguageChanged(std::string_view language) {
+  WinControl::LanguageChanged(language);
+  // A window that has not been given its native window fits its texts
+  // when it is.
+  if (native_window_given_) FitTexts();
+}
+
 void Form::Realize() {
   if (!native_window_given_) {
     native_window_given_ = true;
     for (Component* c : OwnedComponents()) {
       if (auto* control = dynamic_cast<Control*>(c)) control->NativeWindowNeeded();
     }
+    FitTexts();
   }
   ApplyWindowState();
   gtk_widget_realize(Widget());

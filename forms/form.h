@@ -90,6 +90,20 @@ class Form : public WinControl {
   // fonts and pictures at once.
   bool NativeWindowGiven() const noexcept { return native_window_given_; }
 
+  // The desktop's font is the user's and may be larger than the font the
+  // layout was drawn for. The smallest factor, at least 1, by which the
+  // window must grow so that every text in the desktop's font fits the room
+  // its layout gives it: a label up to the next control to its right or
+  // below it, or its container's inner edge; a button's or an entry's text
+  // inside its own box. Texts in a font the layout sets grow with the
+  // window anyway and are not measured.
+  double TextFitFactor() const;
+  // Grows the window by TextFitFactor (through ScaleBy, as the resolution
+  // does) where it is above 1. Runs when the window gets its native window
+  // and again after a language switch; a window never shrinks.
+  void FitTexts();
+  void LanguageChanged(std::string_view language) override;
+
   // The window's own properties; everything a window shows is in them.
   void ScaleBy(double factor) override;
 

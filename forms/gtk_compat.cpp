@@ -153,4 +153,19 @@ std::string MnemonicText(std::string_view caption) {
   return out;
 }
 
+GtkRequisition NaturalSize(GtkWidget* widget) {
+  gint width = -1;
+  gint height = -1;
+  gtk_widget_get_size_request(widget, &width, &height);
+  GtkRequisition natural{};
+  if (width < 0 && height < 0) {
+    gtk_widget_size_request(widget, &natural);
+    return natural;
+  }
+  gtk_widget_set_size_request(widget, -1, -1);
+  gtk_widget_size_request(widget, &natural);
+  gtk_widget_set_size_request(widget, width, height);
+  return natural;
+}
+
 }  // namespace forms::gtk

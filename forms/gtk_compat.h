@@ -85,6 +85,10 @@ inline GtkIMContext* EntryInputMethod(GtkEntry* entry) {
   return entry->im_context;
 }
 
+// The size a widget asks for by its content alone, whatever size the
+// program has set for it.
+GtkRequisition NaturalSize(GtkWidget* widget);
+
 // The screen's resolution in pixels per inch as GTK reports it; <= 0 when
 // the desktop sets none.
 double ScreenResolution();

@@ -131,6 +131,7 @@ void TfMain::Loaded() {
 }
 
 void TfMain::LanguageChanged(std::string_view language) {
+  forms::Form::LanguageChanged(language);
   ApplyAccessibleTexts(language);
 }
 
