@@ -1,12 +1,56 @@
 // SPDX-License-Identifier: MIT
 #include "calc/choke_formula.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
 namespace calc {
 namespace {
+
+// Every operation of the formulas must give the double nearest to its exact
+// result. Most processors do that as they are. The x87 unit of 32-bit x86,
+// whose SSE2 is not part of the Debian i386 baseline, computes with the 64-bit
+// significand it is set to and keeps results in its registers; storing them
+// as double afterwards rounds a second time, which can land on the other
+// neighbour (division, square root) or keep a value beyond the double range
+// (L / d = 1e600). So there, while the formulas run, the unit's precision is
+// set to 53 bits with rounding to nearest, and each result is stored to a
+// double in memory before the next operation uses it. (GCC 12 has no
+// -fexcess-precision=standard for C++, and -ffloat-store alone leaves the
+// first of the two roundings in place.)
+#if defined(__i386__) && FLT_EVAL_METHOD != 0
+class DoubleArithmetic {
+ public:
+  DoubleArithmetic() {
+    __asm__ __volatile__("fnstcw %0" : "=m"(saved_) : : "memory");
+    // Precision control (bits 8-9) 10 = 53 bits, rounding control (bits
+    // 10-11) 00 = to nearest.
+    const std::uint16_t control = static_cast<std::uint16_t>((saved_ & ~0x0f00u) | 0x0200u);
+    __asm__ __volatile__("fldcw %0" : : "m"(control) : "memory");
+  }
+  ~DoubleArithmetic() { __asm__ __volatile__("fldcw %0" : : "m"(saved_) : "memory"); }
+  DoubleArithmetic(const DoubleArithmetic&) = delete;
+  DoubleArithmetic& operator=(const DoubleArithmetic&) = delete;
+
+  // The value as a double in memory; the memory access also keeps the
+  // operations between the two control-word changes.
+  static double Stored(double x) {
+    volatile double stored = x;
+    return stored;
+  }
+
+ private:
+  std::uint16_t saved_ = 0;
+};
+#else
+static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
+              "double operations carried out with excess precision");
+struct DoubleArithmetic {
+  static double Stored(double x) { return x; }
+};
+#endif
 
 // Round half to even without relying on the current rounding mode.
 double RoundHalfEven(double x) {
@@ -36,18 +80,26 @@ std::string TurnCountText(double x) {
   return std::string(buffer, result.ptr);
 }
 
+double FormerTurns(double L, double d) {
+  const DoubleArithmetic arithmetic;
+  const double q = arithmetic.Stored(arithmetic.Stored(L) / arithmetic.Stored(d));
+  const double r = arithmetic.Stored(std::sqrt(q));
+  return arithmetic.Stored(r * kFormerCoefficient);
+}
+
+double FerriteTurns(double L) {
+  const DoubleArithmetic arithmetic;
+  const double r = arithmetic.Stored(std::sqrt(arithmetic.Stored(L)));
+  return arithmetic.Stored(r * kFerriteCoefficient);
+}
+
 std::string CalcTurns(double L, double d) {
   if (d == 0.0) return std::string(kZeroDiameterText);
-  const double q = L / d;
-  const double r = std::sqrt(q);
-  const double x = r * kFormerCoefficient;
-  return TurnCountText(x);
+  return TurnCountText(FormerTurns(L, d));
 }
 
 std::string CalcFerriteTurns(double L) {
-  const double r = std::sqrt(L);
-  const double x = r * kFerriteCoefficient;
-  return TurnCountText(x);
+  return TurnCountText(FerriteTurns(L));
 }
 
 TurnCountTexts CalcAllTurns(double L, double d) {

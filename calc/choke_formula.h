@@ -45,13 +45,20 @@ using TurnCountTexts = std::array<std::string, kResultCount>;
 // "—" (NaN) or, when finite, three significant digits such as "2.45e+151".
 std::string TurnCountText(double x);
 
-// Turns on a former of diameter d (mm) for inductance L (microhenries):
-//   q = L / d, r = sqrt(q), x = r * 32, each rounded to double in that order.
-// A zero diameter (+0 or -0) gives "0".
+// The count on a former before rounding to an integer:
+//   q = L / d, r = sqrt(q), x = r * 32, each rounded to the nearest double
+// in that order, on every processor.
+double FormerTurns(double L, double d);
+
+// The count on the ferrite rod before rounding: r = sqrt(L), x = r * 8.5.
+double FerriteTurns(double L);
+
+// Turns on a former of diameter d (mm) for inductance L (microhenries): the
+// text of FormerTurns(L, d). A zero diameter (+0 or -0) gives "0".
 std::string CalcTurns(double L, double d);
 
-// Turns on the ferrite rod for inductance L (microhenries):
-//   r = sqrt(L), x = r * 8.5.
+// Turns on the ferrite rod for inductance L (microhenries): the text of
+// FerriteTurns(L).
 std::string CalcFerriteTurns(double L);
 
 // All counts for inductance L and own diameter d, in the order of the window's

@@ -68,14 +68,6 @@ constexpr forms::MethodInfo kMethods[] = {
     MethodEntry<TfMain, &TfMain::Button2Click>("Button2Click"),
 };
 
-// Body diameters of the five MLT resistor sizes, mm; they match the labels
-// Label11 to Label15 but are not read from them.
-constexpr double kMlt0125 = 1.7;
-constexpr double kMlt025 = 2;
-constexpr double kMlt05 = 3;
-constexpr double kMlt1 = 5.5;
-constexpr double kMlt2 = 7.2;
-
 // The language the layout is written in.
 constexpr std::string_view kLayoutLanguage = "ru";
 
@@ -163,11 +155,15 @@ void Calculate() {
   double L = calc::ReadNumber(w.LDest->Text());
   double d = calc::ReadNumber(w.CustomD->Text());
   w.CustomResult->SetCaption(calc::CalcTurns(L, d));
-  w.MLT0125Result->SetCaption(calc::CalcTurns(L, kMlt0125));
-  w.MLT025Result->SetCaption(calc::CalcTurns(L, kMlt025));
-  w.MLT05Result->SetCaption(calc::CalcTurns(L, kMlt05));
-  w.MLT1Result->SetCaption(calc::CalcTurns(L, kMlt1));
-  w.MLT2Result->SetCaption(calc::CalcTurns(L, kMlt2));
+  // The five MLT bodies, in calc::kStandardFormers' order; their diameters
+  // match the labels Label11 to Label15 but are not read from them.
+  forms::Label* TfMain::*const mlt_results[] = {&TfMain::MLT0125Result, &TfMain::MLT025Result,
+                                                &TfMain::MLT05Result, &TfMain::MLT1Result,
+                                                &TfMain::MLT2Result};
+  static_assert(std::size(mlt_results) == calc::kStandardFormers.size());
+  for (std::size_t i = 0; i < std::size(mlt_results); ++i) {
+    (w.*mlt_results[i])->SetCaption(calc::CalcTurns(L, calc::kStandardFormers[i].diameter_mm));
+  }
   w.Ferrite28Result->SetCaption(calc::CalcFerriteTurns(L));
 }
 
