@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calc/choke_formula.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -19,8 +20,56 @@ namespace {
 // set to 53 bits with rounding to nearest, and each result is stored to a
 // double in memory before the next operation uses it. (GCC 12 has no
 // -fexcess-precision=standard for C++, and -ffloat-store alone leaves the
-// first of the two roundings in place.)
+// first of the two roundings in place.) The exponent range stays the
+// unit's own, so a quotient in or next to double's subnormal range would
+// still be rounded twice; that one is computed from the operands' bits.
 #if defined(__i386__) && FLT_EVAL_METHOD != 0
+
+// |a / b| for finite, non-zero a and b whose quotient is at most 2^-1022,
+// rounded to a multiple of 2^-1074 (ties to even), with the sign of a / b.
+double SmallQuotient(double a, double b) {
+  struct Parts {
+    std::uint64_t m;  // 2^52 <= m < 2^53
+    std::int64_t e;   // value = m * 2^e
+  };
+  const auto parts = [](double v) {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7ff);
+    Parts p{bits & 0xfffffffffffffu, biased == 0 ? -1074 : biased - 1075};
+    if (biased != 0) p.m |= std::uint64_t{1} << 52;
+    while (p.m < (std::uint64_t{1} << 52)) {
+      p.m <<= 1;
+      --p.e;
+    }
+    return p;
+  };
+  const Parts x = parts(a);
+  const Parts y = parts(b);
+  // |a / b| / 2^-1074 = (x.m / y.m) * 2^s, and x.m / y.m lies in (1/2, 2).
+  const std::int64_t s = x.e - y.e + 1074;
+  std::uint64_t units = 0;  // the quotient in units of 2^-1074, rounded down
+  if (s >= -1) {
+    std::uint64_t divisor = s == -1 ? y.m << 1 : y.m;
+    std::uint64_t remainder = x.m;
+    units = remainder / divisor;
+    remainder %= divisor;
+    for (std::int64_t i = 0; i < s; ++i) {  // at most 53 more bits
+      remainder <<= 1;
+      units <<= 1;
+      if (remainder >= divisor) {
+        remainder -= divisor;
+        units |= 1;
+      }
+    }
+    const std::uint64_t twice = remainder << 1;
+    if (twice > divisor || (twice == divisor && (units & 1) != 0)) ++units;
+  }
+  // Below 2^52 units the bits are those of a subnormal; 2^52 is 2^-1022.
+  const std::uint64_t sign = (std::bit_cast<std::uint64_t>(a) ^ std::bit_cast<std::uint64_t>(b)) &
+                             (std::uint64_t{1} << 63);
+  return std::bit_cast<double>(sign | units);
+}
+
 class DoubleArithmetic {
  public:
   DoubleArithmetic() {
@@ -41,6 +90,14 @@ class DoubleArithmetic {
     return stored;
   }
 
+  static double Divide(double a, double b) {
+    const double q = Stored(Stored(a) / Stored(b));
+    if (std::fabs(q) <= DBL_MIN && a != 0 && b != 0 && std::isfinite(a) && std::isfinite(b)) {
+      return SmallQuotient(a, b);
+    }
+    return q;
+  }
+
  private:
   std::uint16_t saved_ = 0;
 };
@@ -49,6 +106,7 @@ static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
               "double operations carried out with excess precision");
 struct DoubleArithmetic {
   static double Stored(double x) { return x; }
+  static double Divide(double a, double b) { return a / b; }
 };
 #endif
 
@@ -82,7 +140,7 @@ std::string TurnCountText(double x) {
 
 double FormerTurns(double L, double d) {
   const DoubleArithmetic arithmetic;
-  const double q = arithmetic.Stored(arithmetic.Stored(L) / arithmetic.Stored(d));
+  const double q = arithmetic.Divide(L, d);
   const double r = arithmetic.Stored(std::sqrt(q));
   return arithmetic.Stored(r * kFormerCoefficient);
 }

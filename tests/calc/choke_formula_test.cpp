@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -128,6 +131,82 @@ TEST(ChokeFormula, CountsOutsideTheIntegerRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.inductance) + " / " + c.diameter);
     EXPECT_EQ(CalcAllTurns(*ParseNumber(c.inductance), *ParseNumber(c.diameter)), c.counts);
+  }
+}
+
+// Entries whose value or counts came out differently on some processors when
+// the reading relied on long double and the formulas on the hardware as it
+// is: the two roundings landing below and above a single one, a tie of the
+// extended rounding, a double subnormal (whose quotients are subnormal too),
+// the double overflow edge (just below the midpoint to 2^1024, which the
+// extended rounding reaches), a square root and a quotient that x87
+// arithmetic rounds twice. Values, counts before rounding (own former d = 4,
+// MLT-0.125 .. MLT-2, ferrite rod) and their texts, as on amd64.
+TEST(ChokeFormula, SameValuesOnEveryProcessor) {
+  struct Row {
+    const char* text;
+    double value;
+    std::array<double, kResultCount> turns;
+    std::array<const char*, kResultCount> counts;
+  };
+  const std::vector<Row> rows = {
+      {"215761e20",
+       0x1.1d8eab9852aep+84,
+       {0x1.0e600398797e1p+46, 0x1.9ebc84d55d0bbp+46, 0x1.7e5e39cdc9718p+46, 0x1.3833c4c8621b6p+46,
+        0x1.cd273aefd364p+45, 0x1.930d2445e1593p+45, 0x1.1f4603d20115fp+45},
+       {"74320129171040", "114001874081603", "105104534631004", "85817493166215", "63380419115628",
+        "55394953641003", "39482568622115"}},
+      {"83e25",
+       0x1.5747ab143e354p+89,
+       {0x1.a33c9294e8fdep+48, 0x1.418a308aa3996p+49, 0x1.2871eedd3075dp+49, 0x1.e417bde2fdc66p+48,
+        0x1.6586b3f9cde5bp+48, 0x1.387b0368d7336p+48, 0x1.bd705bbe378dcp+47},
+       {"460955529308414", "707073504790323", "651889561198828", "532265597861318",
+        "393104196226534", "343575966046003", "244882624945095"}},
+      {"3e27",
+       0x1.363156bbee301p+91,
+       {0x1.8e8546c7cba4ep+49, 0x1.31a6bf4758425p+50, 0x1.19cbefb9c9d15p+50, 0x1.cc2c05dbc53cbp+49,
+        0x1.53dc0973aedbp+49, 0x1.290a2b7773926p+49, 0x1.a76d9b34485f3p+48},
+       {"876356092008266", "1344268880666889", "1239354670786373", "1011928851253881",
+        "747358986395062", "653197264742181", "465564173879391"}},
+      {"1973e-311",
+       0x0.e2ff9114fca96p-1022,
+       {0x1.e2207706e5dd4p-508, 0x1.71c63e4e5aed9p-507, 0x1.54ea46b070a8ap-507,
+        0x1.165b25e773226p-507, 0x1.9b28bcc464fdp-508, 0x1.675b2a21507ccp-508,
+        0x1.00213f3baa1d8p-508},
+       {"0", "0", "0", "0", "0", "0", "0"}},
+      {"1.797693134862315807912e308",
+       kInf,
+       {kInf, kInf, kInf, kInf, kInf, kInf, kInf},
+       {"\u221e", "\u221e", "\u221e", "\u221e", "\u221e", "\u221e", "\u221e"}},
+      {"1.0000000000000002",
+       0x1.0000000000001p+0,
+       {0x1p+4, 0x1.88afa2908d8c5p+4, 0x1.6a09e667f3bcdp+4, 0x1.279a74590331dp+4,
+        0x1.b4a293c1d955p+3, 0x1.7d9f4cf754636p+3, 0x1.1p+3},
+       {"16", "25", "23", "18", "14", "12", "8"}},
+      {"172.7",
+       0x1.5966666666666p+7,
+       {0x1.a487790613412p+7, 0x1.4287fa7c1bf8fp+8, 0x1.295bea3129085p+8, 0x1.e595d5146906dp+7,
+        0x1.66a0e54894232p+7, 0x1.3971a6d85b589p+7, 0x1.becff09674753p+6},
+       {"210", "323", "297", "243", "179", "157", "112"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    const std::optional<double> value = ParseNumber(row.text);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(row.value));
+    const double L = *value;
+    std::array<double, kResultCount> turns{};
+    turns[0] = FormerTurns(L, 4.0);
+    for (std::size_t i = 0; i < kStandardFormers.size(); ++i) {
+      turns[i + 1] = FormerTurns(L, kStandardFormers[i].diameter_mm);
+    }
+    turns[kResultCount - 1] = FerriteTurns(L);
+    const TurnCountTexts texts = CalcAllTurns(L, 4.0);
+    for (std::size_t i = 0; i < kResultCount; ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(turns[i]), std::bit_cast<std::uint64_t>(row.turns[i]))
+          << "count " << i + 1 << ": " << turns[i];
+      EXPECT_EQ(texts[i], row.counts[i]) << "count " << i + 1;
+    }
   }
 }
 

@@ -251,6 +251,9 @@ const std::vector<DoubleRounding>& DoubleRoundingCases() {
       // above the midpoint; the extended step drops the little more first.
       {"9007199254740993.0000000001", 0x1p53, 0x1.0000000000001p53},
       {"9.0071992547409930000000001e15", 0x1p53, 0x1.0000000000001p53},
+      // Just below the midpoint between the largest double and 2^1024: the
+      // extended rounding reaches the midpoint, and the tie goes to 2^1024.
+      {"1.797693134862315807912e308", kInf, 0x1.fffffffffffffp+1023},
   };
   return cases;
 }
@@ -271,9 +274,13 @@ TEST(NumberSyntax, RoundsToExtendedFirstThenToDouble) {
   freelocale(c_locale);
 }
 
-// The quick path for short numerals (one extended multiplication or
-// division) against the C library's extended conversion of the same value.
+// Short numerals (the power-of-ten table) against the C library's conversion
+// to the x87 extended format, where long double is that format.
 TEST(NumberSyntax, ShortNumeralsAgreeWithTheCLibrarysExtendedConversion) {
+  if (std::numeric_limits<long double>::digits != 64 ||
+      std::numeric_limits<long double>::max_exponent != 16384) {
+    GTEST_SKIP() << "long double is not the x87 extended format here";
+  }
   const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   ASSERT_NE(c_locale, static_cast<locale_t>(nullptr));
   std::mt19937_64 random(20261214);
