@@ -21,9 +21,22 @@ constexpr std::array<const char*, 12> kTypicalTexts = {
     "10", "4", "100", "2.5", "0.47", "1000", "22", "4.7", "150", "1e3", "123456789", "5.5",
 };
 
-// Texts that leave the quick path: long numerals and far exponents.
+// Texts people rarely type: far exponents, double-rounding cases, subnormals.
 constexpr std::array<const char*, 6> kUnusualTexts = {
     "7527e30", "1973e-311", "1e300", "0.000000001", "9007199254740993.0000000001", "2.5e-30",
+};
+
+// Texts that take the exact big-integer path: more than 19 significant
+// digits, or exponents beyond the power-of-ten table, up to the ends of the
+// extended range and the 255-byte bound.
+constexpr std::array<const char*, 5> kExactPathTexts = {
+    "9007199254740993.0000000001",
+    "123456789012345678901234567890e-300",
+    "1.18973149535723176502e4932",
+    "3.64519953188247460253e-4951",
+    "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899862803482534"
+    "211706798214808651328230664709384460955058223172535940812848111745028410270193852110555964462"
+    "294895493038196442881097566593344612847564823378678316527120190914",
 };
 
 template <std::size_t N>
@@ -53,6 +66,12 @@ void BM_ParseNumber_Unusual(benchmark::State& state) {
 }
 void BM_Strtod_Unusual(benchmark::State& state) {
   StrtodAll(state, kUnusualTexts);
+}
+void BM_ParseNumber_ExactPath(benchmark::State& state) {
+  ParseAll(state, kExactPathTexts);
+}
+void BM_Strtod_ExactPath(benchmark::State& state) {
+  StrtodAll(state, kExactPathTexts);
 }
 
 // One run of the window's recalculation: both entries read, seven counts
@@ -87,6 +106,8 @@ BENCHMARK(BM_ParseNumber_Typical);
 BENCHMARK(BM_Strtod_Typical);
 BENCHMARK(BM_ParseNumber_Unusual);
 BENCHMARK(BM_Strtod_Unusual);
+BENCHMARK(BM_ParseNumber_ExactPath);
+BENCHMARK(BM_Strtod_ExactPath);
 BENCHMARK(BM_Recalculate_10_4);
 BENCHMARK(BM_Recalculate_Longest);
 BENCHMARK(BM_Recalculate_Huge);
