@@ -250,6 +250,25 @@ U128 Multiply(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
+// 10^p for p <= 15, and the largest w with w * 10^p <= 2^53.
+constexpr int kExactPowers = 15;
+constexpr std::array<std::uint64_t, kExactPowers + 1> kSmallPowersOfTen = [] {
+  std::array<std::uint64_t, kExactPowers + 1> powers{};
+  std::uint64_t p = 1;
+  for (std::uint64_t& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+constexpr std::array<std::uint64_t, kExactPowers + 1> kExactLimits = [] {
+  std::array<std::uint64_t, kExactPowers + 1> limits{};
+  for (std::size_t i = 0; i < limits.size(); ++i) {
+    limits[i] = (std::uint64_t{1} << kDoubleBits) / kSmallPowersOfTen[i];
+  }
+  return limits;
+}();
+
 // Returns false when the short-numeral method cannot decide.
 bool RoundShort(std::uint64_t w, int p, double& result) {
   const PowerOfTen& power = PowerOfTenEntry(p);
@@ -503,6 +522,11 @@ double RoundDecimal(std::string_view integer_digits, std::string_view fraction_d
     std::uint64_t w = 0;
     for (char c : integer_digits) w = w * 10 + static_cast<std::uint64_t>(c - '0');
     for (char c : fraction_digits) w = w * 10 + static_cast<std::uint64_t>(c - '0');
+    // Whole numbers up to 2^53 are doubles as they are: no rounding at all.
+    if (exponent >= 0 && exponent <= kExactPowers &&
+        w <= kExactLimits[static_cast<std::size_t>(exponent)]) {
+      return static_cast<double>(w * kSmallPowersOfTen[static_cast<std::size_t>(exponent)]);
+    }
     double result = 0;
     if (RoundShort(w, static_cast<int>(exponent), result)) return result;
   }
