@@ -153,8 +153,19 @@ class TableNumber {
   constexpr int BitWidth() const {
     return (size_ - 1) * 32 + Width(limbs_[static_cast<std::size_t>(size_ - 1)]);
   }
-  constexpr bool Bit(int i) const {
-    return i >= 0 && ((limbs_[static_cast<std::size_t>(i / 32)] >> (i % 32)) & 1) != 0;
+  constexpr std::uint32_t Limb(int i) const {
+    return i >= 0 && i < size_ ? limbs_[static_cast<std::size_t>(i)] : 0;
+  }
+  // Bits low .. low + 63 (below 0 and above the number they are 0).
+  constexpr std::uint64_t Bits64At(int low) const {
+    std::uint64_t v = 0;
+    for (int piece = 1; piece >= 0; --piece) {
+      const int first = low + 32 * piece;
+      const int limb = first >= 0 ? first / 32 : -((31 - first) / 32);
+      const std::uint64_t pair = (std::uint64_t{Limb(limb + 1)} << 32) | Limb(limb);
+      v = (v << 32) | static_cast<std::uint32_t>(pair >> (first - 32 * limb));
+    }
+    return v;
   }
   constexpr void MultiplyByFive() {
     std::uint64_t carry = 0;
@@ -174,16 +185,18 @@ class TableNumber {
     }
     while (limbs_[static_cast<std::size_t>(size_ - 1)] == 0) --size_;
   }
-  // The number as T * 2^shift + rest with 2^127 <= T < 2^128.
+  // The number's top 128 bits T (the number is T * 2^low + rest with
+  // 2^127 <= T < 2^128), g = exponent + low, and whether the rest is zero.
   constexpr PowerOfTen Top128(int exponent) const {
     PowerOfTen out;
     const int low = BitWidth() - 128;
-    for (int i = 127; i >= 0; --i) {
-      out.t.hi = (out.t.hi << 1) | (out.t.lo >> 63);
-      out.t.lo = (out.t.lo << 1) | (Bit(low + i) ? 1 : 0);
-    }
+    out.t.hi = Bits64At(low + 64);
+    out.t.lo = Bits64At(low);
     out.exact = true;
-    for (int i = 0; i < low; ++i) out.exact = out.exact && !Bit(i);
+    if (low > 0) {
+      for (int i = 0; i < low / 32; ++i) out.exact = out.exact && Limb(i) == 0;
+      out.exact = out.exact && (Limb(low / 32) & ((std::uint32_t{1} << (low % 32)) - 1)) == 0;
+    }
     out.g = exponent + low;
     return out;
   }
