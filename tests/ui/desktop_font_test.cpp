@@ -195,7 +195,15 @@ TEST_P(DesktopFont, EveryTextFitsInBothWindowsAndLanguages) {
     CheckWindow(*fAbout, "About dialog, " + what);
     if (shots) {
       const std::string tail = FileName(font) + "-" + language + "-" + std::to_string(dpi) + "dpi";
+      // Each window alone on the screen: without a window manager the
+      // dialog would cover the main window in the picture.
+      fAbout->Hide();
       Screenshot(*fMain, "main-window-" + tail);
+      // Centred over a main window in the top-left corner, the taller
+      // dialog would start above the screen.
+      gtk_window_move(GTK_WINDOW(fMain->Widget()), 200, 200);
+      testing_gui::Settle();
+      fAbout->Show();
       Screenshot(*fAbout, "about-dialog-" + tail);
     }
   }
