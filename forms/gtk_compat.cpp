@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "forms/gtk_compat.h"
 
+#include <cstring>
+
 #include "forms/exception.h"
 #include "forms/picture_pixels.h"
 
@@ -23,6 +25,40 @@ void KeepDialogOnDelete(GtkWidget* dialog) {
   // GtkDialog answers a close request with a response and then lets the
   // toolkit destroy the window.
   Connect(dialog, "delete-event", &ReturnTrue, nullptr);
+}
+
+void PinSimpleInputMethod(GtkIMContext* context) {
+  if (!GTK_IS_IM_MULTICONTEXT(context)) return;
+  GtkIMMulticontext* multi = GTK_IM_MULTICONTEXT(context);
+  if (multi->slave != nullptr) {
+    gtk_im_multicontext_set_context_id(multi, kSimpleInputMethod);
+    return;
+  }
+  // gtk_im_multicontext_set_context_id resets the context in use first. A
+  // multicontext that has none yet creates the desktop's one for that
+  // reset, loading its module (im-ibus.so, which also connects to D-Bus),
+  // only to drop it again. Without a context in use there is nothing to
+  // reset, so the reset is left out of this one call; the call runs no
+  // other code (no signal, no handler) while the class is changed.
+  GtkIMContextClass* klass = GTK_IM_CONTEXT_GET_CLASS(context);
+  auto* reset = std::exchange(klass->reset, nullptr);
+  gtk_im_multicontext_set_context_id(multi, kSimpleInputMethod);
+  klass->reset = reset;
+}
+
+void UnpinInputMethod(GtkIMContext* context) {
+  if (!GTK_IS_IM_MULTICONTEXT(context)) return;
+  GtkIMMulticontext* multi = GTK_IM_MULTICONTEXT(context);
+  // The id of the input method in use: none before the entry is realized,
+  // the simple one while it stays pinned. A user's choice is in use at once
+  // (choosing one makes the entry ask the new input method for its text).
+  // Choosing the simple one by name looks the same as the pin and is
+  // handed back too.
+  const char* id = gtk_im_multicontext_get_context_id(multi);
+  if (id != nullptr && std::strcmp(id, kSimpleInputMethod) != 0) return;
+  // The new input method gets the entry's window, its cursor place and the
+  // focus state from the multicontext (gtk_im_multicontext_set_slave).
+  gtk_im_multicontext_set_context_id(multi, nullptr);
 }
 
 bool CurrentEventIsClick() {

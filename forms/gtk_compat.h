@@ -68,6 +68,15 @@ gulong ConnectAfter(gpointer instance, const char* signal, Fn* handler, gpointer
                                nullptr, G_CONNECT_AFTER);
 }
 
+// Disconnects every handler of the instance with this function and data,
+// whatever signal it was connected to.
+template <class Fn>
+void Disconnect(gpointer instance, Fn* handler, gpointer data) {
+  g_signal_handlers_disconnect_matched(
+      instance, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA), 0, 0,
+      nullptr, reinterpret_cast<gpointer>(handler), data);
+}
+
 // GTK+ 2 keeps a widget's window and allocation in public fields; the
 // accessor functions exist from 2.18/2.14 on and are used where they do.
 inline GdkWindow* WidgetWindow(GtkWidget* w) {
@@ -84,6 +93,18 @@ inline GtkAllocation Allocation(GtkWidget* w) {
 inline GtkIMContext* EntryInputMethod(GtkEntry* entry) {
   return entry->im_context;
 }
+
+// GTK's own input method, built into the toolkit: it loads no module.
+inline constexpr char kSimpleInputMethod[] = "gtk-im-context-simple";
+
+// Makes an entry's input method context (a GtkIMMulticontext) use GTK's own
+// simple input method, without loading the module the desktop chose.
+void PinSimpleInputMethod(GtkIMContext* context);
+// Hands the choice of input method back to GTK (GTK_IM_MODULE, the desktop's
+// gtk-im-module setting, the locale's default), unless the context was set to
+// another input method since it was pinned: that was the user's choice (the
+// entry's context menu offers them all) and stays.
+void UnpinInputMethod(GtkIMContext* context);
 
 // The size a widget asks for by its content alone, whatever size the
 // program has set for it.

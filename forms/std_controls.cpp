@@ -75,6 +75,20 @@ void WatchInputMethodCommits(GtkIMContext* context, Edit* edit) {
   gtk::ConnectAfter(context, "commit", &EndInputMethodCommit, edit);
 }
 
+// The user's input method module (im-ibus.so, which also connects to
+// D-Bus: about 20 ms and 2 MiB) would load when the entry is realized,
+// before the window is first on screen. So the entry starts with GTK's own
+// simple input method and hands the choice back to GTK just before it first
+// takes the focus, or a key, should one come without the focus (possible
+// without a window manager): the user's module still loads, but only once
+// the window is on screen. These handlers run before the entry's own, which
+// pass the focus and the key on to the input method; they run once.
+gboolean HandBackInputMethod(GtkWidget* widget, GdkEvent*, gpointer) {
+  gtk::Disconnect(widget, &HandBackInputMethod, nullptr);
+  gtk::UnpinInputMethod(gtk::EntryInputMethod(GTK_ENTRY(widget)));
+  return FALSE;
+}
+
 void EntryGrabFocus(GtkWidget* widget) {
   entry_grab_focus(widget);
   // Focus by keyboard or by the program selects everything; a click selects
@@ -324,6 +338,9 @@ Edit::Edit(Component* owner) : WinControl(owner) {
   gtk::Connect(entry, "changed", &OnEntryChanged, this);
   gtk::Connect(entry, "activate", &OnEntryActivate, this);
   WatchInputMethodCommits(gtk::EntryInputMethod(GTK_ENTRY(entry)), this);
+  gtk::PinSimpleInputMethod(gtk::EntryInputMethod(GTK_ENTRY(entry)));
+  gtk::Connect(entry, "focus-in-event", &HandBackInputMethod, nullptr);
+  gtk::Connect(entry, "key-press-event", &HandBackInputMethod, nullptr);
 }
 
 Edit::~Edit() {
