@@ -76,7 +76,7 @@ void WatchInputMethodCommits(GtkIMContext* context, Edit* edit) {
 }
 
 // The user's input method module (im-ibus.so, which also connects to
-// D-Bus: about 20 ms and 2 MiB) would load when the entry is realized,
+// D-Bus: some 15 ms and 1.6 MiB) would load when the entry is realized,
 // before the window is first on screen. So the entry starts with GTK's own
 // simple input method and hands the choice back to GTK just before it first
 // takes the focus, or a key, should one come without the focus (possible
