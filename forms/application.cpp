@@ -88,6 +88,12 @@ bool Application::Exists() noexcept {
 Application::Application(int& argc, char**& argv) : Component(nullptr) {
   if (the_application != nullptr) std::abort();  // one per process
   exe_name_ = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  // Reading the system's font configuration is the longest single step of
+  // start-up, and the text library does it on a thread of its own from the
+  // moment its font map exists. The toolkit would make the map when the
+  // first entry measures a text; making it here lets the reading overlap
+  // the toolkit's connection to the display and the reading of layouts.
+  pango_cairo_font_map_get_default();
   gtk_init(&argc, &argv);
   the_application = this;
   RegisterStandardClasses();
