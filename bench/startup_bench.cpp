@@ -7,7 +7,9 @@
 //
 // Each iteration starts the program, waits for the MapNotify of its window
 // on the root window, closes it with WM_DELETE_WINDOW and reads the peak
-// RSS from wait4. Besides the wall-clock time to map (which a busy machine
+// RSS from wait4. Under a window manager (tests/with-xvfb --wm) the window
+// that maps on the root is the manager's frame, which appears together with
+// the program's window; the close goes to the program's window inside it. Besides the wall-clock time to map (which a busy machine
 // stretches) it reports the CPU time of each run.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -38,6 +40,37 @@ double Seconds(const timeval& t) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
+// The program's own top-level window: `window` itself, or the one inside it
+// (a window manager's frame) that carries the process id GTK sets.
+Window ProgramWindow(Display* display, Window window, pid_t pid) {
+  const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success &&
+      data != nullptr) {
+    const bool ours = format == 32 && count == 1 &&
+                      static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+    XFree(data);
+    if (ours) return window;
+  }
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int n = 0;
+  Window found = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &n) != 0) {
+    for (unsigned int i = 0; i < n && found == 0; ++i) {
+      found = ProgramWindow(display, children[i], pid);
+    }
+    if (children != nullptr) XFree(children);
+  }
+  return found;
+}
+
 RunResult StartAndClose(Display* display, const char* program) {
   Window root = DefaultRootWindow(display);
   XSelectInput(display, root, SubstructureNotifyMask);
@@ -56,6 +89,7 @@ RunResult StartAndClose(Display* display, const char* program) {
     if (event.type == MapNotify && event.xmap.event == root) mapped = event.xmap.window;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (Window own = ProgramWindow(display, mapped, pid); own != 0) mapped = own;
 
   XEvent close{};
   close.xclient.type = ClientMessage;
