@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Start-up of chokecalc next to a bare GTK+ 2 program (one 578 x 401 window
 // with one label): time from process start until the main window is mapped,
-// and peak resident memory. Run on an X server without a window manager:
+// and peak resident memory. Run on an X server without a window manager, or
+// with one:
 //
 //   tests/with-xvfb -- build/bench/startup_bench
+//   tests/with-xvfb --wm -- build/bench/startup_bench
 //
 // Each iteration starts the program, waits for the MapNotify of its window
 // on the root window, closes it with WM_DELETE_WINDOW and reads the peak
 // RSS from wait4. Under a window manager (tests/with-xvfb --wm) the window
 // that maps on the root is the manager's frame, which appears together with
-// the program's window; the close goes to the program's window inside it. Besides the wall-clock time to map (which a busy machine
-// stretches) it reports the CPU time of each run.
+// the program's window; the close goes to the program's window inside it.
+// Besides the wall-clock time to map (which a busy machine stretches) it
+// reports the CPU time of each run.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
