@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/startup.h"
 
+#include <malloc.h>
+
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -44,9 +46,18 @@ Steps ProgramSteps() {
 }
 
 int Main(int argc, char** argv, const Steps& steps) {
-  // 1. Platform set-up: the C library's locale from the environment, the
-  //    application object, GTK+ 2 with the command line (it takes its own
-  //    options; without a display it ends the process here).
+  // 1. Platform set-up: one heap for every thread, the C library's locale
+  //    from the environment, the application object, GTK+ 2 with the
+  //    command line (it takes its own options; without a display it ends
+  //    the process here).
+  //    The text library reads the font configuration and matches fonts on
+  //    short-lived threads of its own. Each would otherwise get a heap of
+  //    its own from the C library, whose pages stay resident for the rest
+  //    of the run (about 0.3 MiB at start-up). No two threads here allocate
+  //    at once often enough for the shared heap's lock to matter.
+#ifdef M_ARENA_MAX
+  mallopt(M_ARENA_MAX, 1);
+#endif
   std::setlocale(LC_ALL, "");
   int status = kNormalExitStatus;
   {
