@@ -337,8 +337,9 @@ Edit::Edit(Component* owner) : WinControl(owner) {
   SetWidget(entry);
   gtk::Connect(entry, "changed", &OnEntryChanged, this);
   gtk::Connect(entry, "activate", &OnEntryActivate, this);
-  WatchInputMethodCommits(gtk::EntryInputMethod(GTK_ENTRY(entry)), this);
-  gtk::PinSimpleInputMethod(gtk::EntryInputMethod(GTK_ENTRY(entry)));
+  GtkIMContext* input_method = gtk::EntryInputMethod(GTK_ENTRY(entry));
+  WatchInputMethodCommits(input_method, this);
+  gtk::PinSimpleInputMethod(input_method);
   gtk::Connect(entry, "focus-in-event", &HandBackInputMethod, nullptr);
   gtk::Connect(entry, "key-press-event", &HandBackInputMethod, nullptr);
 }
