@@ -28,7 +28,7 @@ void ReportStartupError(forms::Application& application, const std::exception_pt
     return;
   }
   std::printf("An unhandled exception occurred during start-up:\n%s: %s\n",
-              forms::ExceptionClassName(error).c_str(), forms::ExceptionMessage(error).c_str());
+              base::ExceptionClassName(error).c_str(), base::ExceptionMessage(error).c_str());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "calc/read_number.h"
 #include "forms/application.h"
 #include "forms/form.h"
+#include "forms/gtk2/widgets.h"
 #include "ui/main_window.h"
 
 #include <X11/Xlib.h>
@@ -68,9 +69,9 @@ void BM_KeystrokeDispatch(benchmark::State& state) {
   for (auto _ : state) {
     bool type_one = ui::fMain->LDest->Text().empty();
     if (type_one) {
-      SendKey(ui::fMain->Widget(), GDK_KEY_1, one);
+      SendKey(forms::gtk::WidgetOf(ui::fMain), GDK_KEY_1, one);
     } else {
-      SendKey(ui::fMain->Widget(), GDK_KEY_BackSpace, back);
+      SendKey(forms::gtk::WidgetOf(ui::fMain), GDK_KEY_BackSpace, back);
     }
     if (!Holds(type_one ? "8" : "0", type_one ? "16" : "0")) {
       state.SkipWithError("labels not updated");
@@ -98,9 +99,9 @@ int main(int argc, char** argv) {
   ui::fMain->Show();
   // Without a window manager nothing gives the window the keyboard focus:
   // take it once the server has mapped the window.
-  GtkWindow* window = GTK_WINDOW(ui::fMain->Widget());
+  GtkWindow* window = GTK_WINDOW(forms::gtk::WidgetOf(ui::fMain));
   while (!gtk_window_is_active(window)) {
-    GdkWindow* w = gtk_widget_get_window(ui::fMain->Widget());
+    GdkWindow* w = gtk_widget_get_window(forms::gtk::WidgetOf(ui::fMain));
     if (gdk_window_is_viewable(w)) {
       XSetInputFocus(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), GDK_WINDOW_XID(w),
                      RevertToParent, CurrentTime);

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/resource_list.h"
 #include "calc/message_texts.h"
 #include "forms/component.h"
-#include "forms/resource_list.h"
 #include "i18n/catalogs.h"
 #include "i18n/po_catalog.h"
 #include "i18n/translate.h"
@@ -150,7 +150,7 @@ BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMicrosecond);
 
 // The reading part alone, for comparison.
 void BM_ReadCatalog(benchmark::State& state) {
-  const forms::Resource* resource = forms::Resources().Find("project1.ru", "PO");
+  const base::Resource* resource = base::Resources().Find("project1.ru", "PO");
   for (auto _ : state) {
     const i18n::PoCatalog catalog(resource->value);
     benchmark::DoNotOptimize(catalog.Entries().data());

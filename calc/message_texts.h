@@ -3,15 +3,15 @@
 // the moment they show a box, so a box speaks the language in force then.
 #pragma once
 
-#include "forms/message_text.h"
+#include "base/message_text.h"
 
 namespace calc {
 
 // Caption of both error boxes.
-extern forms::MessageText msginputerror;
+extern base::MessageText msginputerror;
 // Text of the box for a text that is not a number.
-extern forms::MessageText msgnumallowed;
+extern base::MessageText msgnumallowed;
 // Text of the box for a negative number.
-extern forms::MessageText msgpositivenumallowed;
+extern base::MessageText msgpositivenumallowed;
 
 }  // namespace calc

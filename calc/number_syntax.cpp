@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/ascii.h"
 #include "calc/decimal_rounding.h"
 
 namespace calc {
@@ -23,15 +24,11 @@ constexpr bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// ASCII-only case folding: no locale (a Turkish one folds "I" differently).
-constexpr char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
 bool EqualsWord(std::string_view text, std::string_view lower_word) {
   if (text.size() != lower_word.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (AsciiLower(text[i]) != lower_word[i]) return false;
+    // ASCII-only case folding: no locale (a Turkish one folds "I" differently).
+    if (base::AsciiLower(text[i]) != lower_word[i]) return false;
   }
   return true;
 }

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/exception.h"
 #include "calc/message_texts.h"
 #include "calc/number_syntax.h"
-#include "forms/exception.h"
 
 namespace calc {
 namespace {
@@ -18,7 +18,7 @@ MessageBoxFunction& InstalledBox() {
 
 // Takes copies of the current texts: the box runs a nested event loop, and
 // whatever happens in it (a language switch) must not change what it shows.
-void ShowErrorBox(const forms::MessageText& text) {
+void ShowErrorBox(const base::MessageText& text) {
   const std::string message = text.Current();
   const std::string caption = msginputerror.Current();
   const MessageBoxFunction& box = InstalledBox();
@@ -43,7 +43,7 @@ double ReadNumber(std::string_view text) {
       ShowErrorBox(msgpositivenumallowed);
       return 0.0;
     }
-  } catch (const forms::Exception&) {
+  } catch (const base::Exception&) {
     // An error while converting, or from the box above: the other box follows.
   }
   ShowErrorBox(msgnumallowed);

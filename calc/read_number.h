@@ -28,7 +28,7 @@ MessageBoxFunction SetMessageBox(MessageBoxFunction box);
 // - not a number: box msgnumallowed, then 0;
 // - below zero (ordered comparison: -0 and NaN are not): box
 //   msgpositivenumallowed, then 0;
-// - a forms::Exception raised while converting or while that box is shown:
+// - a base::Exception raised while converting or while that box is shown:
 //   box msgnumallowed, then 0.
 // Both boxes have the caption msginputerror and flags kErrorBoxFlags; at most
 // one box is shown per call. Any other exception passes through unchanged.

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "forms/application.h"
 
-#include <cxxabi.h>
 #include <fenv.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
-#include "forms/exception.h"
+#include "base/exception.h"
 #include "forms/form.h"
-#include "forms/gtk_compat.h"
+#include "forms/native.h"
 #include "forms/std_controls.h"
 
 namespace forms {
@@ -19,6 +17,8 @@ namespace {
 
 Application* the_application = nullptr;
 
+constexpr int kOkResponse = 1;
+constexpr int kCancelResponse = 2;
 constexpr int kAbortResponse = 3;
 
 std::string NormaliseLineBreaks(std::string_view text) {
@@ -43,31 +43,29 @@ std::string BaseName(std::string_view path) {
   return std::string(name);
 }
 
-std::string Demangle(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> d(
-      abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-  return status == 0 && d ? std::string(d.get()) : std::string(name);
+DialogIcon IconOf(int flags) {
+  switch (flags & 0xF0) {
+    case base::MB_ICONERROR:
+      return DialogIcon::Error;
+    case base::MB_ICONQUESTION:
+      return DialogIcon::Question;
+    case base::MB_ICONWARNING:
+      return DialogIcon::Warning;
+    case base::MB_ICONINFORMATION:
+      return DialogIcon::Information;
+    default:
+      return DialogIcon::None;
+  }
 }
 
-// The window that is active now, for message boxes to stay above.
-GtkWindow* ActiveWindow() {
-  GList* toplevels = gtk_window_list_toplevels();
-  GtkWindow* active = nullptr;
-  for (GList* l = toplevels; l != nullptr; l = l->next) {
-    auto* w = GTK_WINDOW(l->data);
-    if (gtk_window_is_active(w) && gtk_widget_get_visible(GTK_WIDGET(w))) active = w;
+bool IsSilent(const std::exception_ptr& error) noexcept {
+  try {
+    std::rethrow_exception(error);
+  } catch (const base::EAbort&) {
+    return true;
+  } catch (...) {
   }
-  g_list_free(toplevels);
-  if (active == nullptr && Application::Exists()) {
-    Form* main = App().MainForm();
-    if (main != nullptr && main->Showing()) active = GTK_WINDOW(main->Widget());
-  }
-  return active;
-}
-
-void OnDialogResponse(GtkDialog*, gint response, gpointer data) {
-  *static_cast<gint*>(data) = response;
+  return false;
 }
 
 }  // namespace
@@ -88,13 +86,7 @@ bool Application::Exists() noexcept {
 Application::Application(int& argc, char**& argv) : Component(nullptr) {
   if (the_application != nullptr) std::abort();  // one per process
   exe_name_ = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-  // Reading the system's font configuration is the longest single step of
-  // start-up, and the text library does it on a thread of its own from the
-  // moment its font map exists. The toolkit would make the map when the
-  // first entry measures a text; making it here lets the reading overlap
-  // the toolkit's connection to the display and the reading of layouts.
-  pango_cairo_font_map_get_default();
-  gtk_init(&argc, &argv);
+  native::Initialize(argc, argv);
   the_application = this;
   RegisterStandardClasses();
 }
@@ -102,7 +94,6 @@ Application::Application(int& argc, char**& argv) : Component(nullptr) {
 Application::~Application() {
   // Windows go in reverse order of creation, while the toolkit is still up.
   DestroyComponents();
-  if (icon_ != nullptr) g_object_unref(icon_);
   the_application = nullptr;
 }
 
@@ -113,13 +104,13 @@ void Application::Initialize() {
   // on this.
   fedisableexcept(FE_ALL_EXCEPT);
 
-  double resolution = gtk::ScreenResolution();
+  double resolution = native::ScreenResolution();
   screen_ppi_ = resolution > 0 ? static_cast<int>(std::nearbyint(resolution)) : 96;
 
   try {
-    icon_ = gtk::LoadPixbuf("MAINICON").release();
-  } catch (const EResNotFound&) {
-    icon_ = nullptr;  // a program without an icon shows the toolkit's default
+    native::LoadApplicationIcon("MAINICON");
+  } catch (const base::EResNotFound&) {
+    // A program without an icon shows the toolkit's default.
   }
   initialized_ = true;
 }
@@ -139,63 +130,39 @@ void Application::FormDestroyed(Form* form) noexcept {
 void Application::Run() {
   if (main_form_ != nullptr) {
     main_form_->Show();
-    gtk_window_present(GTK_WINDOW(main_form_->Widget()));
+    main_form_->BringToFront();
   }
-  while (!terminated_) g_main_context_iteration(nullptr, TRUE);
+  while (!terminated_) native::Iterate(true);
 }
 
 void Application::Terminate() noexcept {
   terminated_ = true;
-  g_main_context_wakeup(nullptr);
+  native::Wakeup();
 }
 
 void Application::ProcessMessages() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
+  while (native::Iterate(false)) {
   }
-}
-
-int Application::RunDialog(void* dialog_widget) {
-  auto* dialog = static_cast<GtkWidget*>(dialog_widget);
-  gint response = GTK_RESPONSE_NONE;
-  gtk::Connect(dialog, "response", &OnDialogResponse, &response);
-  gtk::KeepDialogOnDelete(dialog);  // destroyed below, after the loop
-  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-  gtk_widget_show(dialog);
-  gtk_window_present(GTK_WINDOW(dialog));
-  while (response == GTK_RESPONSE_NONE && !terminated_) g_main_context_iteration(nullptr, TRUE);
-  gtk_widget_destroy(dialog);
-  return response;
 }
 
 int Application::MessageBox(std::string_view text, std::string_view caption, int flags) {
-  GtkMessageType type = GTK_MESSAGE_OTHER;
-  switch (flags & 0xF0) {
-    case MB_ICONERROR:
-      type = GTK_MESSAGE_ERROR;
-      break;
-    case MB_ICONQUESTION:
-      type = GTK_MESSAGE_QUESTION;
-      break;
-    case MB_ICONWARNING:
-      type = GTK_MESSAGE_WARNING;
-      break;
-    case MB_ICONINFORMATION:
-      type = GTK_MESSAGE_INFO;
-      break;
-    default:
-      break;
+  const std::string message = NormaliseLineBreaks(text);
+  MessageDialog dialog{
+      .text = message,
+      .title = caption.empty() ? std::string_view("Error") : caption,
+      .icon = IconOf(flags),
+      .buttons = {},
+      .default_response = kOkResponse,
+      .closed_response = kCancelResponse,
+  };
+  // Cancel left of OK, as the toolkit's own boxes order them.
+  if ((flags & 0x0F) == base::MB_OKCANCEL) {
+    dialog.buttons.push_back(
+        {.kind = DialogButton::Kind::Cancel, .text = {}, .response = kCancelResponse});
   }
-  bool with_cancel = (flags & 0x0F) == MB_OKCANCEL;
-  std::string message = NormaliseLineBreaks(text);
-  // "%s" keeps the text literal: no markup, no format directives.
-  GtkWidget* dialog = gtk_message_dialog_new(
-      ActiveWindow(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL), type,
-      with_cancel ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s", message.c_str());
-  std::string title = caption.empty() ? std::string("Error") : std::string(caption);
-  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-  return RunDialog(dialog) == GTK_RESPONSE_OK ? IDOK : IDCANCEL;
+  dialog.buttons.push_back({.kind = DialogButton::Kind::Ok, .text = {}, .response = kOkResponse});
+  return native::RunMessageDialog(dialog, &terminated_) == kOkResponse ? base::IDOK
+                                                                       : base::IDCANCEL;
 }
 
 std::string Application::ReportText(std::string_view message) {
@@ -206,31 +173,19 @@ std::string Application::ReportText(std::string_view message) {
 }
 
 bool Application::ShowException(std::exception_ptr error) {
-  std::string text = ReportText(ExceptionMessage(error));
-  GtkWidget* dialog =
-      gtk_message_dialog_new(ActiveWindow(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL),
-                             GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s", text.c_str());
-  gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_OK, GTK_RESPONSE_OK);
-  gtk_dialog_add_button(GTK_DIALOG(dialog), "Abort", kAbortResponse);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-  gtk_window_set_title(GTK_WINDOW(dialog), Title().c_str());
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-  return RunDialog(dialog) == kAbortResponse;
+  const std::string text = ReportText(base::ExceptionMessage(error));
+  const std::string title = Title();
+  const MessageDialog dialog{
+      .text = text,
+      .title = title,
+      .icon = DialogIcon::Error,
+      .buttons = {{.kind = DialogButton::Kind::Ok, .text = {}, .response = kOkResponse},
+                  {.kind = DialogButton::Kind::Text, .text = "Abort", .response = kAbortResponse}},
+      .default_response = kOkResponse,
+      .closed_response = kCancelResponse,
+  };
+  return native::RunMessageDialog(dialog, &terminated_) == kAbortResponse;
 }
-
-namespace {
-
-bool IsSilent(const std::exception_ptr& error) noexcept {
-  try {
-    std::rethrow_exception(error);
-  } catch (const EAbort&) {
-    return true;
-  } catch (...) {
-  }
-  return false;
-}
-
-}  // namespace
 
 void Application::HandleException(std::exception_ptr error) noexcept {
   if (IsSilent(error)) return;
@@ -267,30 +222,6 @@ void Application::Halt(int status) noexcept {
 
 std::string Application::Title() const {
   return BaseName(exe_name_);
-}
-
-std::string ExceptionClassName(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    return e.ClassName();
-  } catch (const std::exception& e) {
-    return Demangle(typeid(e).name());
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
-std::string ExceptionMessage(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    return e.Message();
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Unknown exception";
-  }
 }
 
 }  // namespace forms

@@ -8,26 +8,13 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/exception.h"
+#include "base/message_box.h"
 #include "forms/component.h"
-
-extern "C" {
-typedef struct _GdkPixbuf GdkPixbuf;
-}
 
 namespace forms {
 
 class Form;
-
-// Flags of MessageBox: buttons in the low nibble, icon in the next.
-inline constexpr int MB_OK = 0x00;
-inline constexpr int MB_OKCANCEL = 0x01;
-inline constexpr int MB_ICONERROR = 0x10;
-inline constexpr int MB_ICONQUESTION = 0x20;
-inline constexpr int MB_ICONWARNING = 0x30;
-inline constexpr int MB_ICONINFORMATION = 0x40;
-// Results of MessageBox.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
 
 // Exit status after Abort in an error report, or after an error that
 // escaped while a report was open.
@@ -76,10 +63,11 @@ class Application : public Component {
   // Delivers pending events without waiting.
   void ProcessMessages();
 
-  // Modal message box; flags MB_OK | MB_ICONERROR (16) give the error icon
+  // Modal message box; flags base::MB_OK | base::MB_ICONERROR (16) give the error icon
   // and one OK button. The text is shown literally with every line break
   // (CR LF, CR, LF) as one LF; an empty caption gives the title "Error".
-  // Returns IDOK when OK is pressed, IDCANCEL when closed any other way.
+  // Returns base::IDOK when OK is pressed, base::IDCANCEL when closed any
+  // other way.
   int MessageBox(std::string_view text, std::string_view caption, int flags);
 
   // The default error report for an error that escaped an event handler:
@@ -108,8 +96,6 @@ class Application : public Component {
   void SetScaled(bool scaled) noexcept { scaled_ = scaled; }
   // The screen's resolution in pixels per inch, whole, both axes.
   int ScreenPixelsPerInch() const noexcept { return screen_ppi_; }
-  // The application icon, or null.
-  GdkPixbuf* Icon() const noexcept { return icon_; }
 
   const ClassInfo& GetClassInfo() const noexcept override;
   static const ClassInfo class_info;
@@ -118,7 +104,6 @@ class Application : public Component {
   friend class Form;
   void FormDestroyed(Form* form) noexcept;
   void CreateFormBody(Form& form);
-  int RunDialog(void* dialog);
 
   std::string exe_name_;
   Form* main_form_ = nullptr;
@@ -128,16 +113,11 @@ class Application : public Component {
   bool in_report_ = false;
   int report_halt_status_ = kAbortExitStatus;
   int screen_ppi_ = 96;
-  GdkPixbuf* icon_ = nullptr;
 };
 
 // The one application object; valid between its construction and
 // destruction.
 Application& App() noexcept;
-
-// The error's class name ("EResNotFound", or the C++ type) and message.
-std::string ExceptionClassName(const std::exception_ptr& error);
-std::string ExceptionMessage(const std::exception_ptr& error);
 
 // Runs an event handler; whatever it throws goes to the default error
 // report, so no exception crosses the toolkit.

@@ -3,21 +3,10 @@
 
 #include <algorithm>
 
-#include "forms/exception.h"
+#include "base/ascii.h"
+#include "base/exception.h"
 
 namespace forms {
-
-bool SameTextAscii(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool ClassInfo::InheritsFrom(const ClassInfo& other) const noexcept {
   for (const ClassInfo* c = this; c != nullptr; c = c->parent) {
@@ -29,7 +18,7 @@ bool ClassInfo::InheritsFrom(const ClassInfo& other) const noexcept {
 const PropertyInfo* FindProperty(const ClassInfo& info, std::string_view name) {
   for (const ClassInfo* c = &info; c != nullptr; c = c->parent) {
     for (const PropertyInfo& p : c->properties) {
-      if (SameTextAscii(p.name, name)) return &p;
+      if (base::SameTextAscii(p.name, name)) return &p;
     }
   }
   return nullptr;
@@ -38,7 +27,7 @@ const PropertyInfo* FindProperty(const ClassInfo& info, std::string_view name) {
 const MethodInfo* FindMethod(const ClassInfo& info, std::string_view name) {
   for (const ClassInfo* c = &info; c != nullptr; c = c->parent) {
     for (const MethodInfo& m : c->methods) {
-      if (SameTextAscii(m.name, name)) return &m;
+      if (base::SameTextAscii(m.name, name)) return &m;
     }
   }
   return nullptr;
@@ -47,7 +36,7 @@ const MethodInfo* FindMethod(const ClassInfo& info, std::string_view name) {
 const FieldInfo* FindField(const ClassInfo& info, std::string_view name) {
   for (const ClassInfo* c = &info; c != nullptr; c = c->parent) {
     for (const FieldInfo& f : c->fields) {
-      if (SameTextAscii(f.name, name)) return &f;
+      if (base::SameTextAscii(f.name, name)) return &f;
     }
   }
   return nullptr;
@@ -105,7 +94,7 @@ void Component::SetName(std::string_view name) {
   if (!name.empty() && owner_ != nullptr) {
     Component* other = owner_->FindComponent(name);
     if (other != nullptr && other != this) {
-      throw EComponentError("A component named " + std::string(name) + " already exists");
+      throw base::EComponentError("A component named " + std::string(name) + " already exists");
     }
   }
   name_ = std::string(name);
@@ -114,7 +103,7 @@ void Component::SetName(std::string_view name) {
 Component* Component::FindComponent(std::string_view name) const noexcept {
   if (name.empty()) return nullptr;
   for (Component* c : components_) {
-    if (SameTextAscii(c->name_, name)) return c;
+    if (base::SameTextAscii(c->name_, name)) return c;
   }
   return nullptr;
 }
@@ -168,7 +157,7 @@ void Erase(std::vector<Component*>& list, Component* c) noexcept {
 void RegisterComponentClass(const ClassInfo& info, ComponentFactory create) {
   auto& registry = ClassRegistry();
   for (RegisteredClass& r : registry) {
-    if (SameTextAscii(r.info->class_name, info.class_name)) {
+    if (base::SameTextAscii(r.info->class_name, info.class_name)) {
       r = RegisteredClass{&info, create};
       return;
     }
@@ -178,7 +167,7 @@ void RegisterComponentClass(const ClassInfo& info, ComponentFactory create) {
 
 const RegisteredClass* FindComponentClass(std::string_view class_name) noexcept {
   for (const RegisteredClass& r : ClassRegistry()) {
-    if (SameTextAscii(r.info->class_name, class_name)) return &r;
+    if (base::SameTextAscii(r.info->class_name, class_name)) return &r;
   }
   return nullptr;
 }

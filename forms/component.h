@@ -95,8 +95,6 @@ const PropertyInfo* FindProperty(const ClassInfo& info, std::string_view name);
 const MethodInfo* FindMethod(const ClassInfo& info, std::string_view name);
 const FieldInfo* FindField(const ClassInfo& info, std::string_view name);
 
-bool SameTextAscii(std::string_view a, std::string_view b) noexcept;
-
 class Persistent {
  public:
   Persistent() = default;

@@ -5,15 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "base/ascii.h"
+#include "base/exception.h"
 #include "forms/application.h"
-#include "forms/exception.h"
 #include "forms/form.h"
-#include "forms/gtk_compat.h"
 
 namespace forms {
 namespace {
-
-constexpr char kControlKey[] = "forms-control";
 
 int ClampInt(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, -1'000'000, 1'000'000));
@@ -24,7 +22,7 @@ bool HasWord(std::string_view list, std::string_view word) {
   while (pos <= list.size()) {
     std::size_t comma = list.find(',', pos);
     if (comma == std::string_view::npos) comma = list.size();
-    if (SameTextAscii(list.substr(pos, comma - pos), word)) return true;
+    if (base::SameTextAscii(list.substr(pos, comma - pos), word)) return true;
     pos = comma + 1;
   }
   return false;
@@ -57,8 +55,9 @@ void Font::SetStyle(std::string_view style) {
     std::size_t comma = style.find(',', pos);
     if (comma == std::string_view::npos) comma = style.size();
     std::string_view word = style.substr(pos, comma - pos);
-    if (!word.empty() && !SameTextAscii(word, "fsBold") && !SameTextAscii(word, "fsItalic")) {
-      throw EFormatError("Unknown font style " + std::string(word));
+    if (!word.empty() && !base::SameTextAscii(word, "fsBold") &&
+        !base::SameTextAscii(word, "fsItalic")) {
+      throw base::EFormatError("Unknown font style " + std::string(word));
     }
     pos = comma + 1;
   }
@@ -138,34 +137,19 @@ Control::Control(Component* owner) : Component(owner) {
 
 Control::~Control() {
   if (parent_ != nullptr) parent_->RemoveControl(this);
-  if (widget_ != nullptr) {
-    // No handler may run on a half-destroyed control.
-    g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                         this);
-    g_object_set_data(G_OBJECT(widget_), kControlKey, nullptr);
-    gtk_widget_destroy(widget_);
-    g_object_unref(widget_);
-    widget_ = nullptr;
-  }
+  // The peer goes with the control; it reports nothing once destroyed.
+  native_.reset();
 }
 
-Control* Control::FromWidget(GtkWidget* widget) noexcept {
-  if (widget == nullptr) return nullptr;
-  return static_cast<Control*>(g_object_get_data(G_OBJECT(widget), kControlKey));
-}
-
-void Control::SetWidget(GtkWidget* widget) {
-  widget_ = widget;
-  g_object_ref_sink(widget_);
-  g_object_set_data(G_OBJECT(widget_), kControlKey, this);
-  if (visible_) gtk_widget_show(widget_);
+void Control::AttachNative() {
+  native_->SetVisible(visible_);
 }
 
 void Control::SetParentComponent(Component* parent) {
   auto* container = dynamic_cast<WinControl*>(parent);
   if (container == nullptr) {
-    throw EFormatError(std::string(ClassName()) + " " + Name() + " cannot be placed on " +
-                       std::string(parent != nullptr ? parent->ClassName() : "nothing"));
+    throw base::EFormatError(std::string(ClassName()) + " " + Name() + " cannot be placed on " +
+                             std::string(parent != nullptr ? parent->ClassName() : "nothing"));
   }
   SetParent(container);
 }
@@ -174,16 +158,12 @@ void Control::SetParent(WinControl* parent) {
   if (parent == parent_) return;
   if (parent_ != nullptr) {
     parent_->RemoveControl(this);
-    if (widget_ != nullptr && parent_->ClientWidget() != nullptr) {
-      gtk_container_remove(GTK_CONTAINER(parent_->ClientWidget()), widget_);
-    }
+    if (native_) native_->SetContainer(nullptr, 0, 0);
   }
   parent_ = parent;
   if (parent_ != nullptr) {
     parent_->AddControl(this);
-    if (widget_ != nullptr && parent_->ClientWidget() != nullptr) {
-      gtk_fixed_put(GTK_FIXED(parent_->ClientWidget()), widget_, left_, top_);
-    }
+    if (native_ && parent_->native_) native_->SetContainer(parent_->native_.get(), left_, top_);
     ApplyBounds();
     // Moved into a window that has its native window already.
     if (!WaitsForNativeWindow()) NativeWindowNeeded();
@@ -206,16 +186,7 @@ void Control::SetBounds(std::int64_t left, std::int64_t top, std::int64_t width,
 }
 
 void Control::ApplyBounds() {
-  if (widget_ == nullptr) return;
-  if (parent_ != nullptr && parent_->ClientWidget() != nullptr &&
-      gtk_widget_get_parent(widget_) == parent_->ClientWidget()) {
-    gtk_fixed_move(GTK_FIXED(parent_->ClientWidget()), widget_, left_, top_);
-  }
-  if (AutoSize()) {
-    gtk_widget_set_size_request(widget_, -1, -1);
-  } else {
-    gtk_widget_set_size_request(widget_, width_, height_);
-  }
+  if (native_) native_->SetBounds(left_, top_, width_, height_, AutoSize());
 }
 
 bool Control::WaitsForNativeWindow() const noexcept {
@@ -231,45 +202,31 @@ void Control::NativeWindowNeeded() {
 }
 
 void Control::ApplyFont() {
-  GtkWidget* target = FontWidget();
-  if (target == nullptr) return;
+  if (!native_ || !HasFont()) return;
   if (WaitsForNativeWindow()) {
     font_waiting_ = true;
     return;
   }
-  if (font_.IsDefault()) {
-    gtk_widget_modify_font(target, nullptr);
-    return;
-  }
-  // Start from the desktop's font so unset parts keep its values.
-  GtkStyle* style = gtk_widget_get_style(target);
-  PangoFontDescription* desc = pango_font_description_copy(style->font_desc);
-  if (!font_.Name().empty()) pango_font_description_set_family(desc, font_.Name().c_str());
-  if (font_.Height() != 0) {
-    std::int64_t pixels = font_.Height() < 0 ? -font_.Height() : font_.Height();
-    pango_font_description_set_absolute_size(desc, static_cast<double>(pixels * PANGO_SCALE));
-  }
-  pango_font_description_set_weight(desc, font_.Bold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(desc, font_.Italic() ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  gtk_widget_modify_font(target, desc);
-  pango_font_description_free(desc);
+  // Unset parts keep the desktop's values.
+  FontRequest request;
+  request.desktop_default = font_.IsDefault();
+  request.family = font_.Name();
+  request.pixel_size = static_cast<int>(font_.Height() < 0 ? -font_.Height() : font_.Height());
+  request.bold = font_.Bold();
+  request.italic = font_.Italic();
+  native_->SetFont(request);
 }
 
 void Control::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  if (widget_ != nullptr && dynamic_cast<Form*>(this) == nullptr) {
-    if (visible_) {
-      gtk_widget_show(widget_);
-    } else {
-      gtk_widget_hide(widget_);
-    }
-  }
+  // A window's own visibility is its showing (Form::Show, Form::Hide).
+  if (native_ && dynamic_cast<Form*>(this) == nullptr) native_->SetVisible(visible_);
 }
 
 void Control::SetEnabled(bool enabled) {
   enabled_ = enabled;
-  if (widget_ != nullptr) gtk_widget_set_sensitive(widget_, enabled ? TRUE : FALSE);
+  if (native_) native_->SetEnabled(enabled);
 }
 
 void Control::SetTabOrder(std::int64_t order) {
@@ -280,96 +237,33 @@ void Control::SetTabOrder(std::int64_t order) {
 void Control::SetHint(std::string_view hint) {
   if (hint == hint_) return;
   hint_ = std::string(hint);
-  if (widget_ != nullptr) {
-    gtk_widget_set_tooltip_text(widget_, hint_.empty() ? nullptr : hint_.c_str());
-  }
+  if (native_) native_->SetTooltip(hint_);
 }
 
 // ---- Accessibility
 
-namespace {
-
-AtkRelationType ToAtk(AccessibleRelation relation) noexcept {
-  switch (relation) {
-    case AccessibleRelation::LabelFor:
-      return ATK_RELATION_LABEL_FOR;
-    case AccessibleRelation::LabelledBy:
-      return ATK_RELATION_LABELLED_BY;
-    case AccessibleRelation::DescriptionFor:
-      return ATK_RELATION_DESCRIPTION_FOR;
-    case AccessibleRelation::DescribedBy:
-      return ATK_RELATION_DESCRIBED_BY;
-  }
-  return ATK_RELATION_NULL;
-}
-
-// The widget's accessible object; owned by the widget. Without the
-// toolkit's accessibility modules it is a do-nothing object that still keeps
-// names and relations, so assistive technology attached later finds them.
-AtkObject* Accessible(GtkWidget* widget) noexcept {
-  return widget != nullptr ? gtk_widget_get_accessible(widget) : nullptr;
-}
-
-}  // namespace
-
 std::string Control::AccessibleName() const {
-  AtkObject* accessible = Accessible(widget_);
-  const char* name = accessible != nullptr ? atk_object_get_name(accessible) : nullptr;
-  return name != nullptr ? std::string(name) : std::string();
+  return native_ ? native_->AccessibleName() : std::string();
 }
 
 void Control::SetAccessibleName(std::string_view name) {
-  AtkObject* accessible = Accessible(widget_);
-  if (accessible == nullptr) return;
-  if (name.empty()) {
-    // ATK has no call to drop a name once set; the toolkit's own name comes
-    // back when the field is empty again.
-    g_free(accessible->name);
-    accessible->name = nullptr;
-    g_object_notify(G_OBJECT(accessible), "accessible-name");
-    return;
-  }
-  atk_object_set_name(accessible, std::string(name).c_str());
+  if (native_) native_->SetAccessibleName(name);
 }
 
 std::string Control::AccessibleDescription() const {
-  AtkObject* accessible = Accessible(widget_);
-  const char* description =
-      accessible != nullptr ? atk_object_get_description(accessible) : nullptr;
-  return description != nullptr ? std::string(description) : std::string();
+  return native_ ? native_->AccessibleDescription() : std::string();
 }
 
 void Control::SetAccessibleDescription(std::string_view description) {
-  AtkObject* accessible = Accessible(widget_);
-  if (accessible == nullptr) return;
-  atk_object_set_description(accessible, std::string(description).c_str());
+  if (native_) native_->SetAccessibleDescription(description);
 }
 
 void Control::AddAccessibleRelation(AccessibleRelation relation, Control& target) {
-  AtkObject* from = Accessible(widget_);
-  AtkObject* to = Accessible(target.widget_);
-  if (from == nullptr || to == nullptr) return;
-  AtkRelationSet* set = atk_object_ref_relation_set(from);
-  // Adds the target to an existing relation of that type, never twice.
-  atk_relation_set_add_relation_by_type(set, ToAtk(relation), to);
-  g_object_unref(set);
+  if (native_ && target.native_) native_->AddAccessibleRelation(relation, *target.native_);
 }
 
 bool Control::HasAccessibleRelation(AccessibleRelation relation, const Control& target) const {
-  AtkObject* from = Accessible(widget_);
-  AtkObject* to = Accessible(target.widget_);
-  if (from == nullptr || to == nullptr) return false;
-  AtkRelationSet* set = atk_object_ref_relation_set(from);
-  AtkRelation* found = atk_relation_set_get_relation_by_type(set, ToAtk(relation));
-  bool has = false;
-  if (found != nullptr) {
-    GPtrArray* targets = atk_relation_get_target(found);
-    for (guint i = 0; targets != nullptr && i < targets->len && !has; ++i) {
-      has = g_ptr_array_index(targets, i) == to;
-    }
-  }
-  g_object_unref(set);
-  return has;
+  return native_ && target.native_ && native_->HasAccessibleRelation(relation, *target.native_);
 }
 
 void Control::SetLabelledBy(Control& label) {
@@ -378,8 +272,8 @@ void Control::SetLabelledBy(Control& label) {
 }
 
 bool Control::CanFocus() const noexcept {
-  if (widget_ == nullptr || !visible_ || !enabled_) return false;
-  if (gtk_widget_get_can_focus(widget_) == FALSE) return false;
+  if (!native_ || !visible_ || !enabled_) return false;
+  if (!native_->AcceptsFocus()) return false;
   for (const WinControl* p = parent_; p != nullptr; p = p->Parent()) {
     if (!p->Enabled()) return false;
     if (!p->Visible() && dynamic_cast<const Form*>(p) == nullptr) return false;
@@ -388,11 +282,20 @@ bool Control::CanFocus() const noexcept {
 }
 
 bool Control::Focused() const noexcept {
-  return widget_ != nullptr && gtk_widget_has_focus(widget_) != FALSE;
+  return native_ && native_->HasFocus();
 }
 
 void Control::SetFocus() {
-  if (widget_ != nullptr) gtk_widget_grab_focus(widget_);
+  if (native_) native_->GrabFocus();
+}
+
+double Control::NeedFor(Size ink, Size room) {
+  auto need = [](int ink_extent, int room_extent) {
+    if (ink_extent <= 0) return 1.0;
+    if (room_extent <= 0) return 1e6;  // never fits; the window caps the factor
+    return static_cast<double>(ink_extent) / room_extent;
+  };
+  return std::max({1.0, need(ink.width, room.width), need(ink.height, room.height)});
 }
 
 void Control::ScaleBy(double factor) {
@@ -434,13 +337,12 @@ std::vector<Control*> WinControl::TabOrderList() const {
 }
 
 void WinControl::UpdateFocusChain() {
-  if (client_ == nullptr) return;
-  GList* chain = nullptr;
+  if (!Native()) return;
+  std::vector<NativeControl*> chain;
   for (Control* c : TabOrderList()) {
-    if (c->Widget() != nullptr) chain = g_list_append(chain, c->Widget());
+    if (c->Native() != nullptr) chain.push_back(c->Native());
   }
-  gtk_container_set_focus_chain(GTK_CONTAINER(client_), chain);
-  g_list_free(chain);
+  Native()->SetFocusChain(chain);
 }
 
 Control* WinControl::FindFirstTabStop() const {
@@ -457,6 +359,14 @@ Control* WinControl::FindFirstTabStop() const {
 void WinControl::ScaleBy(double factor) {
   Control::ScaleBy(factor);
   for (Control* c : controls_) c->ScaleBy(factor);
+}
+
+double WinControl::TextFitNeed() const {
+  double need = 1.0;
+  for (const Control* c : controls_) {
+    if (c->Visible()) need = std::max(need, c->TextFitNeed());
+  }
+  return need;
 }
 
 void WinControl::Loaded() {

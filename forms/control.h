@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Controls: components with a visual parent, bounds in pixels and a widget
-// of the toolkit underneath.
+// Controls: components with a visual parent, bounds in pixels and a native
+// peer of the toolkit underneath (forms/native.h).
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "forms/component.h"
-#include "forms/toolkit_fwd.h"
+#include "forms/native.h"
 
 namespace forms {
 
@@ -105,6 +106,12 @@ class Control : public Component {
   // rounded to the nearest pixel, ties to even.
   virtual void ScaleBy(double factor);
 
+  // The text fit: the factor, at least 1, by which the window must grow so
+  // that this control's text in the desktop's font fits the room the layout
+  // gives it (see Form::TextFitFactor). 1 for a control without text, and
+  // for a text in a font the layout sets, which grows with the window.
+  virtual double TextFitNeed() const { return 1.0; }
+
   // What assistive technology reads for this control. An empty name gives
   // back the toolkit's own (a label's text, a button's caption).
   std::string AccessibleName() const;
@@ -125,18 +132,26 @@ class Control : public Component {
   // waiting until then (fonts, pictures).
   virtual void NativeWindowNeeded();
 
-  // The toolkit's widget of this control (the window for a form).
-  GtkWidget* Widget() const noexcept { return widget_; }
-  // The control a widget belongs to, or null.
-  static Control* FromWidget(GtkWidget* widget) noexcept;
+  // The native peer; null only while a control's constructor runs.
+  NativeControl* Native() const noexcept { return native_.get(); }
+  // The toolkit's own object under this control (a GtkWidget*, the window
+  // for a form), for tests that drive the toolkit directly.
+  void* NativeHandle() const noexcept { return native_ ? native_->Handle() : nullptr; }
 
   const ClassInfo& GetClassInfo() const noexcept override;
   static const ClassInfo class_info;
 
  protected:
-  // Takes a widget for this control (sinks its floating reference).
-  void SetWidget(GtkWidget* widget);
-  // Applies bounds to the widget; autosizing controls keep their natural size.
+  // Takes the native peer for this control; returns it typed for the
+  // caller to keep.
+  template <class T>
+  T* SetNative(std::unique_ptr<T> native) {
+    T* typed = native.get();
+    native_ = std::move(native);
+    AttachNative();
+    return typed;
+  }
+  // Applies bounds to the peer; autosizing controls keep their natural size.
   virtual void ApplyBounds();
   virtual void ApplyFont();
   virtual bool AutoSize() const noexcept { return false; }
@@ -145,15 +160,18 @@ class Control : public Component {
   // stays hidden (the About dialog until it is first shown) then loads no
   // font and no picture.
   bool WaitsForNativeWindow() const noexcept;
-  // The widget the font is applied to.
-  virtual GtkWidget* FontWidget() const noexcept { return widget_; }
+  // Whether the control shows a font of its own (a window does not).
+  virtual bool HasFont() const noexcept { return true; }
+  // The text-fit factor for a text that needs `ink` and has `room`.
+  static double NeedFor(Size ink, Size room);
 
   void SetParentComponent(Component* parent) override;
 
  private:
   friend class WinControl;
+  void AttachNative();
 
-  GtkWidget* widget_ = nullptr;
+  std::unique_ptr<NativeControl> native_;
   WinControl* parent_ = nullptr;
   int left_ = 0;
   int top_ = 0;
@@ -185,16 +203,14 @@ class WinControl : public Control {
   // tab stop and can take the focus; null if none.
   Control* FindFirstTabStop() const;
 
-  // The container widget children are placed on.
-  GtkWidget* ClientWidget() const noexcept { return client_; }
-
   void ScaleBy(double factor) override;
+  // The largest need of the visible children.
+  double TextFitNeed() const override;
 
   const ClassInfo& GetClassInfo() const noexcept override;
   static const ClassInfo class_info;
 
  protected:
-  void SetClientWidget(GtkWidget* client) noexcept { client_ = client; }
   void Loaded() override;
 
  private:
@@ -202,7 +218,6 @@ class WinControl : public Control {
   void AddControl(Control* control);
   void RemoveControl(Control* control) noexcept;
 
-  GtkWidget* client_ = nullptr;
   std::vector<Control*> controls_;
 };
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
+#include "base/exception.h"
 #include "forms/component.h"
-#include "forms/exception.h"
 
 namespace forms {
 
@@ -22,9 +23,9 @@ struct EnumName {
 template <std::size_t N>
 int EnumValueOf(const std::array<EnumName, N>& table, std::string_view name) {
   for (const EnumName& n : table) {
-    if (SameTextAscii(n.name, name)) return n.value;
+    if (base::SameTextAscii(n.name, name)) return n.value;
   }
-  throw EFormatError("Unknown value " + std::string(name));
+  throw base::EFormatError("Unknown value " + std::string(name));
 }
 
 // The name of `value`; empty when the table has none.

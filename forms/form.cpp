@@ -5,12 +5,12 @@
 #include <array>
 #include <cmath>
 
+#include "base/ascii.h"
+#include "base/exception.h"
 #include "forms/application.h"
 #include "forms/enum_names.h"
-#include "forms/exception.h"
-#include "forms/gtk_compat.h"
 #include "forms/layout.h"
-#include "forms/std_controls.h"
+#include "forms/resources.h"
 
 namespace forms {
 namespace {
@@ -62,20 +62,6 @@ constexpr PropertyInfo kFormProperties[] = {
     BoolProperty<Form, &Form::Scaled, &Form::SetScaled>("Scaled", &NeverStored),
 };
 
-gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
-  auto* form = static_cast<Form*>(data);
-  Guard([form] { form->Close(); });
-  return TRUE;  // the window is only hidden; the application destroys it
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 }  // namespace
 
 const ClassInfo Form::class_info{
@@ -88,13 +74,9 @@ Form::Form(Component* owner) : WinControl(owner) {
   RegisterForm(this);
   SetVisible(false);
   SetTabStop(false);
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  client_fixed_ = gtk_fixed_new();
-  gtk_container_add(GTK_CONTAINER(window), client_fixed_);
-  gtk_widget_show(client_fixed_);
-  SetWidget(window);
-  SetClientWidget(client_fixed_);
-  gtk::Connect(window, "delete-event", &OnDeleteEvent, this);
+  // A close request from the window manager calls Close; the window is then
+  // only hidden, and the application destroys it.
+  window_ = SetNative(native::CreateWindow(*this));
   ApplyWindowState();
 }
 
@@ -106,14 +88,15 @@ Form::~Form() {
 }
 
 void Form::Create() {
-  std::string path = std::string(gtk::kResourceRoot) + "forms/" + Lower(ClassName()) + ".layout";
+  const std::string path = "forms/" + base::AsciiLowerCase(ClassName()) + ".layout";
   std::string text;
-  if (gtk::LookupResource(path, &text)) {
+  if (LookupResource(path, &text)) {
     ReadLayout(*this, *ParseLayout(text));
   } else if (RequireDerivedFormResource) {
-    throw EResNotFound("Form resource " + std::string(ClassName()) +
-                       " not found. For resourceless forms CreateNew constructor must be used. "
-                       "See the global variable RequireDerivedFormResource.");
+    throw base::EResNotFound(
+        "Form resource " + std::string(ClassName()) +
+        " not found. For resourceless forms CreateNew constructor must be used. "
+        "See the global variable RequireDerivedFormResource.");
   }
   AutoScale();
 }
@@ -125,7 +108,7 @@ void Form::CreateNew() {
 void Form::SetCaption(std::string_view caption) {
   if (caption == caption_) return;
   caption_ = std::string(caption);
-  gtk_window_set_title(GTK_WINDOW(Widget()), caption_.c_str());
+  window_->SetTitle(caption_);
 }
 
 void Form::SetBorderStyle(BorderStyle style) {
@@ -142,39 +125,20 @@ void Form::SetDesignTimePPI(std::int64_t ppi) {
 }
 
 void Form::ApplyWindowState() {
-  GtkWindow* window = GTK_WINDOW(Widget());
-  if (window == nullptr) return;
-  gtk_window_set_resizable(window, border_style_ == BorderStyle::Sizeable ? TRUE : FALSE);
-  gtk_window_set_decorated(window, border_style_ == BorderStyle::None ? FALSE : TRUE);
-  // The type goes to the window manager when the window is mapped; GTK
-  // refuses to change it afterwards.
-  if (!gtk_widget_get_mapped(Widget())) {
-    gtk_window_set_type_hint(window, border_style_ == BorderStyle::Dialog
-                                         ? GDK_WINDOW_TYPE_HINT_DIALOG
-                                         : GDK_WINDOW_TYPE_HINT_NORMAL);
-  }
+  if (window_ == nullptr) return;
   // A dialog frame carries no icon of its own.
-  GdkPixbuf* icon = nullptr;
-  if (border_style_ != BorderStyle::Dialog && Application::Exists()) {
-    icon = App().Icon();
-  }
-  gtk_window_set_icon(window, icon);
+  window_->SetFrame(border_style_, border_style_ != BorderStyle::Dialog && Application::Exists() &&
+                                       native::HasApplicationIcon());
 }
 
 void Form::ApplyBounds() {
-  if (client_fixed_ == nullptr) return;
-  gtk_widget_set_size_request(client_fixed_, Width(), Height());
+  if (window_ == nullptr) return;
+  window_->SetClientSize(Width(), Height());
   // Only a showing window of designed position follows its Left and Top at
   // once; before the first showing MoveToPosition places it. Moving an
-  // unshown window would make GTK announce a program-specified position to
-  // the window manager, which then no longer places a default-placed window.
-  if (position_ == Position::Designed && Showing()) {
-    gtk_window_move(GTK_WINDOW(Widget()), Left(), Top());
-  }
-}
-
-GtkWidget* Form::FontWidget() const noexcept {
-  return nullptr;
+  // unshown window would announce a program-specified position to the
+  // window manager, which then no longer places a default-placed window.
+  if (position_ == Position::Designed && Showing()) window_->Move(Left(), Top());
 }
 
 void Form::ScaleBy(double factor) {
@@ -191,91 +155,10 @@ void Form::AutoScale() {
   pixels_per_inch_ = screen;
 }
 
-namespace {
-
-// Each bevel of a panel is one pixel wide; texts stay inside both.
-constexpr int kPanelBevels = 2;
-
-// The room a label in the desktop's font has: up to the nearest control
-// that starts to its right (or below it) and shares its rows (or columns)
-// at the label's real size, or else the container's inner edge.
-struct Room {
-  int width;
-  int height;
-};
-
-Room RoomOf(const Control& label, int natural_width) {
-  const WinControl& parent = *label.Parent();
-  const int inset = dynamic_cast<const Form*>(&parent) != nullptr ? 0 : kPanelBevels;
-  int right = parent.Width() - inset;
-  int bottom = parent.Height() - inset;
-  const int top = label.Top();
-  const int left = label.Left();
-  for (const Control* other : parent.Controls()) {
-    if (other == &label || !other->Visible()) continue;
-    // Beside the label: it starts to the right within the label's rows as
-    // the layout drew them. Below it: it starts lower within the columns
-    // the label really takes.
-    const bool beside = other->Left() > left && other->Top() < top + label.Height() &&
-                        top < other->Top() + other->Height();
-    const bool below = !beside && other->Top() > top && other->Left() < left + natural_width &&
-                       left < other->Left() + other->Width();
-    if (beside) right = std::min(right, other->Left());
-    if (below) bottom = std::min(bottom, other->Top());
-  }
-  return {right - left, bottom - top};
-}
-
-double Need(int natural, int room) {
-  if (natural <= 0) return 1.0;
-  if (room <= 0) return 1e6;  // never fits; the caller caps the factor
-  return static_cast<double>(natural) / room;
-}
-
-void CollectNeed(const WinControl& container, double& need) {
-  for (const Control* c : container.Controls()) {
-    if (!c->Visible() || c->Widget() == nullptr) continue;
-    if (const auto* inner = dynamic_cast<const WinControl*>(c);
-        inner != nullptr && dynamic_cast<const Edit*>(c) == nullptr &&
-        dynamic_cast<const Button*>(c) == nullptr) {
-      CollectNeed(*inner, need);
-      continue;
-    }
-    if (c->Font().Height() != 0) continue;  // a layout's font grows with the window
-    if (const auto* label = dynamic_cast<const Label*>(c)) {
-      if (label->Caption().empty()) continue;
-      const GtkRequisition natural = gtk::NaturalSize(c->Widget());
-      Room room = RoomOf(*c, natural.width);
-      need = std::max({need, Need(natural.width, room.width), Need(natural.height, room.height)});
-    } else if (const auto* button = dynamic_cast<const Button*>(c)) {
-      if (button->Caption().empty()) continue;  // a picture alone keeps its size
-      // The caption (with its picture, if any) inside the button's frame.
-      GtkWidget* content = gtk_bin_get_child(GTK_BIN(c->Widget()));
-      if (content == nullptr) continue;
-      const GtkRequisition text = gtk::NaturalSize(content);
-      const GtkStyle* style = gtk_widget_get_style(c->Widget());
-      const int frame =
-          static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(c->Widget())));
-      const int width = c->Width() - 2 * (frame + style->xthickness);
-      const int height = c->Height() - 2 * (frame + style->ythickness);
-      need = std::max({need, Need(text.width, width), Need(text.height, height)});
-    } else if (dynamic_cast<const Edit*>(c) != nullptr) {
-      // An entry asks for a width of its own liking; only its height
-      // follows the font.
-      const GtkRequisition natural = gtk::NaturalSize(c->Widget());
-      need = std::max(need, Need(natural.height, c->Height()));
-    }
-  }
-}
-
-}  // namespace
-
 double Form::TextFitFactor() const {
-  double need = 1.0;
-  CollectNeed(*this, need);
   // A text that cannot fit at any size (a control of no room at all) must
   // not blow the window up without bound.
-  return std::min(need, 4.0);
+  return std::min(TextFitNeed(), 4.0);
 }
 
 void Form::FitTexts() {
@@ -305,46 +188,37 @@ void Form::Realize() {
     FitTexts();
   }
   ApplyWindowState();
-  gtk_widget_realize(Widget());
-  if (border_style_ == BorderStyle::Dialog) {
-    // When GTK realises a window without an icon it hands it its transient
-    // parent's icon, or the default one; a dialog frame carries none.
-    GdkWindow* window = gtk::WidgetWindow(Widget());
-    gdk_window_set_icon_list(window, nullptr);
-    gdk_window_set_icon(window, nullptr, nullptr, nullptr);
-  }
+  window_->Realize();
 }
 
 bool Form::HandleAllocated() const noexcept {
-  return gtk_widget_get_realized(Widget()) != FALSE;
+  return window_->Realized();
 }
 
 void Form::MoveToPosition() {
-  GtkWindow* window = GTK_WINDOW(Widget());
   switch (position_) {
     case Position::Designed:
-      gtk_window_move(window, Left(), Top());
+      window_->Move(Left(), Top());
       break;
     case Position::Default:
       break;
     case Position::ScreenCenter:
-      gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+      window_->CenterOnScreen();
       break;
     case Position::MainFormCenter: {
       Form* main = Application::Exists() ? App().MainForm() : nullptr;
       if (main == nullptr || main == this) {
-        gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+        window_->CenterOnScreen();
         break;
       }
       int main_left = 0;
       int main_top = 0;
       int main_width = 0;
       int main_height = 0;
-      gtk_window_get_position(GTK_WINDOW(main->Widget()), &main_left, &main_top);
-      gtk_window_get_size(GTK_WINDOW(main->Widget()), &main_width, &main_height);
+      main->window_->Geometry(main_left, main_top, main_width, main_height);
       // Halves truncated toward zero.
-      gtk_window_move(window, main_left + (main_width - Width()) / 2,
-                      main_top + (main_height - Height()) / 2);
+      window_->Move(main_left + (main_width - Width()) / 2,
+                    main_top + (main_height - Height()) / 2);
       break;
     }
   }
@@ -355,7 +229,7 @@ void Form::Show() {
   if (Showing()) {
     // Already on the screen: only to the front. Its frame, icon and place
     // are the window manager's now.
-    gtk_window_present(GTK_WINDOW(Widget()));
+    window_->Present();
     return;
   }
   Realize();
@@ -367,16 +241,20 @@ void Form::Show() {
     }
   }
   SetVisible(true);
-  gtk_widget_show(Widget());
+  window_->Show();
+}
+
+void Form::BringToFront() {
+  window_->Present();
 }
 
 void Form::Hide() {
   SetVisible(false);
-  gtk_widget_hide(Widget());
+  window_->Hide();
 }
 
 bool Form::Showing() const noexcept {
-  return gtk_widget_get_visible(Widget()) != FALSE;
+  return window_->Showing();
 }
 
 void Form::Close() {
@@ -392,44 +270,39 @@ void Form::Close() {
 
 int Form::ShowModal() {
   if (in_modal_ || Showing()) {
-    throw EInvalidOperation("Cannot make a visible window modal");
+    throw base::EInvalidOperation("Cannot make a visible window modal");
   }
-  GtkWindow* window = GTK_WINDOW(Widget());
-  GtkWindow* previous = nullptr;
+  Form* previous = nullptr;
   for (Component* c : Forms()) {
     auto* f = dynamic_cast<Form*>(c);
-    if (f != nullptr && f != this && gtk_window_is_active(GTK_WINDOW(f->Widget()))) {
-      previous = GTK_WINDOW(f->Widget());
-    }
+    if (f != nullptr && f != this && f->window_->Active()) previous = f;
   }
   Form* main = Application::Exists() ? App().MainForm() : nullptr;
-  if (main != nullptr && main != this) {
-    gtk_window_set_transient_for(window, GTK_WINDOW(main->Widget()));
-  }
+  if (main != nullptr && main != this) window_->SetTransientFor(*main->window_);
   modal_result_ = mrNone;
   in_modal_ = true;
-  gtk_window_set_modal(window, TRUE);
+  window_->SetModal(true);
   struct EndModal {
     Form& form;
-    GtkWindow* previous;
+    Form* previous;
     ~EndModal() {
       form.in_modal_ = false;
-      gtk_window_set_modal(GTK_WINDOW(form.Widget()), FALSE);
+      form.window_->SetModal(false);
       form.Hide();
-      if (previous != nullptr) gtk_window_present(previous);
+      if (previous != nullptr) previous->window_->Present();
     }
   } end{*this, previous};
   Show();
-  gtk_window_present(window);
+  window_->Present();
   while (modal_result_ == mrNone && !(Application::Exists() && App().Terminated())) {
-    g_main_context_iteration(nullptr, TRUE);
+    native::Iterate(true);
   }
   if (modal_result_ == mrNone) modal_result_ = mrCancel;
   return modal_result_;
 }
 
 Control* Form::ActiveControl() const noexcept {
-  return Control::FromWidget(gtk_window_get_focus(GTK_WINDOW(Widget())));
+  return window_->FocusedControl();
 }
 
 void Form::SetActiveControl(Control* control) {
@@ -437,12 +310,7 @@ void Form::SetActiveControl(Control* control) {
 }
 
 void Form::SetDefaultControl(Control* control) {
-  if (control == nullptr || control->Widget() == nullptr) {
-    gtk_window_set_default(GTK_WINDOW(Widget()), nullptr);
-    return;
-  }
-  gtk_widget_set_can_default(control->Widget(), TRUE);
-  gtk_window_set_default(GTK_WINDOW(Widget()), control->Widget());
+  window_->SetDefaultButton(control != nullptr ? control->Native() : nullptr);
 }
 
 }  // namespace forms

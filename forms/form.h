@@ -65,6 +65,8 @@ class Form : public WinControl {
   void AutoScale();
 
   void Show();
+  // Raises the window and asks the window system for the focus.
+  void BringToFront();
   void Hide();
   bool Showing() const noexcept;
   // Closes the window: the main window ends the application, a modal
@@ -93,10 +95,11 @@ class Form : public WinControl {
   // The desktop's font is the user's and may be larger than the font the
   // layout was drawn for. The smallest factor, at least 1, by which the
   // window must grow so that every text in the desktop's font fits the room
-  // its layout gives it: a label up to the next control to its right or
-  // below it, or its container's inner edge; a button's or an entry's text
-  // inside its own box. Texts in a font the layout sets grow with the
-  // window anyway and are not measured.
+  // its layout gives it (each control's TextFitNeed): a label's ink (the
+  // pixels its glyphs cover) up to the next control to its right or below
+  // it, or its container's inner edge; a button's or an entry's text inside
+  // its own frame. Texts in a font the
+  // layout sets grow with the window anyway and are not measured.
   double TextFitFactor() const;
   // Grows the window by TextFitFactor (through ScaleBy, as the resolution
   // does) where it is above 1. Runs when the window gets its native window
@@ -112,7 +115,7 @@ class Form : public WinControl {
 
  protected:
   void ApplyBounds() override;
-  GtkWidget* FontWidget() const noexcept override;
+  bool HasFont() const noexcept override { return false; }
 
  private:
   void ApplyWindowState();
@@ -128,7 +131,7 @@ class Form : public WinControl {
   bool native_window_given_ = false;
   int modal_result_ = mrNone;
   bool in_modal_ = false;
-  GtkWidget* client_fixed_ = nullptr;
+  NativeWindow* window_ = nullptr;
 };
 
 }  // namespace forms

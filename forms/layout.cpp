@@ -4,25 +4,21 @@
 #include <charconv>
 #include <limits>
 
+#include "base/ascii.h"
+#include "base/exception.h"
 #include "forms/component.h"
-#include "forms/exception.h"
 
 namespace forms {
 namespace {
 
 [[noreturn]] void Fail(int line, const std::string& what) {
-  throw EFormatError("Layout line " + std::to_string(line) + ": " + what);
+  throw base::EFormatError("Layout line " + std::to_string(line) + ": " + what);
 }
 
-// The grammar is ASCII whatever the C library's locale says: under a
-// single-byte locale such as KOI8-R the <cctype> functions call bytes above
-// 127 letters.
-constexpr bool IsAsciiDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-constexpr bool IsAsciiLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+// The grammar is ASCII whatever the C library's locale says.
+using base::IsAsciiDigit;
+using base::IsAsciiLetter;
+
 constexpr bool IsIdentStart(char c) {
   return IsAsciiLetter(c) || c == '_';
 }
@@ -227,14 +223,6 @@ std::unique_ptr<LayoutObject> ParseLayout(std::string_view text) {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 class Reader {
  public:
   explicit Reader(Component& root) : root_(root) {}
@@ -295,9 +283,9 @@ class Reader {
         break;
       case PropertyKind::Boolean:
         if (v.kind != Kind::Identifier || info.set_int == nullptr) wrong();
-        if (SameTextAscii(v.text, "True")) {
+        if (base::SameTextAscii(v.text, "True")) {
           info.set_int(object, 1);
-        } else if (SameTextAscii(v.text, "False")) {
+        } else if (base::SameTextAscii(v.text, "False")) {
           info.set_int(object, 0);
         } else {
           wrong();
@@ -311,7 +299,8 @@ class Reader {
         if (v.kind != Kind::String || info.set_text == nullptr) wrong();
         std::string text = v.text;
         if (Translator* translator = ActiveTranslator()) {
-          std::string translated = translator->Translate(Lower(key_base + "." + p.path), text);
+          std::string translated =
+              translator->Translate(base::AsciiLowerCase(key_base + "." + p.path), text);
           if (!translated.empty()) text = std::move(translated);
         }
         info.set_text(object, text);
@@ -356,13 +345,13 @@ void BindFields(Component& root, const ClassInfo& info) {
   for (const FieldInfo& field : info.fields) {
     Component* c = root.FindComponent(field.name);
     if (c == nullptr) {
-      throw EFormatError("Layout of " + std::string(root.ClassName()) + " has no component " +
-                         std::string(field.name));
+      throw base::EFormatError("Layout of " + std::string(root.ClassName()) + " has no component " +
+                               std::string(field.name));
     }
     if (!field.bind(root, c)) {
-      throw EFormatError("Component " + std::string(field.name) + " of " +
-                         std::string(root.ClassName()) + " has the wrong class " +
-                         std::string(c->ClassName()));
+      throw base::EFormatError("Component " + std::string(field.name) + " of " +
+                               std::string(root.ClassName()) + " has the wrong class " +
+                               std::string(c->ClassName()));
     }
   }
 }
@@ -370,7 +359,7 @@ void BindFields(Component& root, const ClassInfo& info) {
 }  // namespace
 
 void ReadLayout(Component& root, const LayoutObject& layout) {
-  if (!SameTextAscii(layout.class_name, root.ClassName())) {
+  if (!base::SameTextAscii(layout.class_name, root.ClassName())) {
     Fail(layout.line,
          "layout of " + layout.class_name + " read into " + std::string(root.ClassName()));
   }

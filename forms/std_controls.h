@@ -18,6 +18,11 @@ class Label : public Control {
   // Setting the text already shown changes nothing.
   void SetCaption(std::string_view caption);
 
+  // The text up to the nearest control that starts to its right (or below
+  // it) and shares its rows (or columns), or else up to its container's
+  // inner edge: the text collides with nothing while its ink stays there.
+  double TextFitNeed() const override;
+
   const ClassInfo& GetClassInfo() const noexcept override;
   static const ClassInfo class_info;
 
@@ -25,7 +30,11 @@ class Label : public Control {
   bool AutoSize() const noexcept override { return true; }
 
  private:
+  // The room from the label's top-left corner for a text inked over `ink`.
+  Size Room(const Ink& ink) const;
+
   std::string caption_;
+  NativeLabel* label_ = nullptr;
 };
 
 enum class Bevel { None, Lowered, Raised };
@@ -46,6 +55,7 @@ class Panel : public WinControl {
  private:
   Bevel bevel_outer_ = Bevel::Raised;
   Bevel bevel_inner_ = Bevel::None;
+  NativePanel* panel_ = nullptr;
 };
 
 // A single-line text entry.
@@ -64,7 +74,6 @@ class Panel : public WinControl {
 class Edit : public WinControl {
  public:
   explicit Edit(Component* owner);
-  ~Edit() override;
 
   std::string Text() const;
   void SetText(std::string_view text);
@@ -78,10 +87,16 @@ class Edit : public WinControl {
   int SelStart() const;
   int SelLength() const;
 
+  // The text's height in the desktop's font inside the entry's frame.
+  double TextFitNeed() const override;
+
   const ClassInfo& GetClassInfo() const noexcept override;
   static const ClassInfo class_info;
 
-  // Called by the entry widget; not for use by windows.
+  // Called by the entry's native peer; not for use by windows.
+  // BeginUserChange and EndUserChange bracket everything one key press or
+  // one input method commit does; ToolkitChanged follows every change of
+  // the toolkit's own.
   void BeginUserChange() noexcept { ++user_change_depth_; }
   void EndUserChange();
   void ToolkitChanged();
@@ -99,6 +114,7 @@ class Edit : public WinControl {
   std::string reported_text_;  // the text the last change (or the start) left
   int user_change_depth_ = 0;
   bool select_on_click_ = false;
+  NativeEntry* entry_ = nullptr;
 };
 
 enum class BitBtnKind { Custom, OK };
@@ -124,11 +140,14 @@ class Button : public WinControl {
   // What a user's click does.
   void Click();
 
+  // The caption (with its picture, if any) inside the button's frame.
+  double TextFitNeed() const override;
+
   const ClassInfo& GetClassInfo() const noexcept override;
   static const ClassInfo class_info;
 
  protected:
-  Button(Component* owner, bool with_label);
+  Button(Component* owner, std::unique_ptr<NativeButton> native);
   void Loaded() override;
   std::string caption_;
 
@@ -136,6 +155,7 @@ class Button : public WinControl {
   int modal_result_ = 0;
   bool default_ = false;
   NotifyEvent on_click_;
+  NativeButton* button_ = nullptr;
 };
 
 // A push button with a 16 x 16 picture (glyph) centred, or left of its
@@ -165,8 +185,7 @@ class BitBtn : public Button {
   BitBtnKind kind_ = BitBtnKind::Custom;
   // The picture waits for the window's native window (see Control).
   bool picture_waiting_ = false;
-  GtkWidget* image_ = nullptr;
-  GtkWidget* label_ = nullptr;
+  NativePictureButton* picture_button_ = nullptr;
 };
 
 // A picture drawn at its natural size from the top-left corner of its box,
@@ -198,6 +217,7 @@ class Image : public Control {
   std::string picture_;
   bool center_ = false;
   mutable bool picture_waiting_ = false;
+  NativeImage* image_ = nullptr;
 };
 
 // Makes the standard controls known to the layout reader. Idempotent.

@@ -12,7 +12,7 @@ constexpr std::string_view kRussianCatalog = "project1.ru";
 constexpr std::string_view kEnglishCatalog = "project1.en";
 
 // Registers "project1.ru" and then "project1.en" (type "PO") in
-// forms::Resources(). Runs once, at the end of platform set-up, before any
+// base::Resources(). Runs once, at the end of platform set-up, before any
 // window exists.
 void RegisterCatalogs();
 

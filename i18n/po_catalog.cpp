@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "base/ascii.h"
+
 namespace i18n {
 namespace {
 
@@ -52,14 +54,6 @@ std::string_view Quoted(std::string_view line, std::size_t open) {
 }
 
 }  // namespace
-
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 bool PoEntry::Usable() const noexcept {
   return flags.find("fuzzy") == std::string::npos && flags.find("badformat") == std::string::npos;
@@ -143,8 +137,8 @@ class PoCatalog::Reader {
 
   void Keep() {
     if (pending_.translation.empty()) return;
-    pending_.key = AsciiLower(pending_.key);
-    pending_.flags = AsciiLower(pending_.flags);
+    pending_.key = base::AsciiLowerCase(pending_.key);
+    pending_.flags = base::AsciiLowerCase(pending_.flags);
     const std::size_t index = catalog_.entries_.size();
     catalog_.entries_.push_back(std::move(pending_));
     const PoEntry& kept = catalog_.entries_.back();
@@ -174,7 +168,7 @@ void PoCatalog::Read(std::string_view text) {
 
 std::string PoCatalog::Lookup(std::string_view key, std::string_view source) const {
   const PoEntry* entry = nullptr;
-  if (const auto it = by_key_.find(AsciiLower(key)); it != by_key_.end()) {
+  if (const auto it = by_key_.find(base::AsciiLowerCase(key)); it != by_key_.end()) {
     entry = &entries_[it->second];
   } else if (const auto found = by_source_.find(std::string(source)); found != by_source_.end()) {
     entry = &entries_[found->second];

@@ -57,7 +57,4 @@ class PoCatalog {
   bool has_header_ = false;
 };
 
-// Lower-cases ASCII letters only; other bytes (UTF-8 included) stay.
-std::string AsciiLower(std::string_view text);
-
 }  // namespace i18n

@@ -10,17 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
+#include "base/message_text.h"
+#include "base/resource_list.h"
 #include "forms/component.h"
-#include "forms/message_text.h"
-#include "forms/resource_list.h"
 #include "i18n/catalogs.h"
 #include "i18n/po_catalog.h"
 
 namespace i18n {
 namespace {
 
-std::function<void(const forms::MessageText&)>& BeforeMessageTextReset() {
-  static std::function<void(const forms::MessageText&)> hook;
+std::function<void(const base::MessageText&)>& BeforeMessageTextReset() {
+  static std::function<void(const base::MessageText&)> hook;
   return hook;
 }
 
@@ -76,7 +77,7 @@ void TranslateProperties(forms::Persistent& object, const std::string& path,
 
     if (property.kind == forms::PropertyKind::TranslateString) {
       if (property.get_text == nullptr || property.set_text == nullptr) return;
-      const std::string text = translator.Translate(AsciiLower(property_path), {});
+      const std::string text = translator.Translate(base::AsciiLowerCase(property_path), {});
       if (!text.empty()) property.set_text(object, text);
       return;
     }
@@ -108,7 +109,8 @@ std::string CatalogLanguage(const PoCatalog& catalog) {
     const std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (line.size() < kField.size() || AsciiLower(line.substr(0, kField.size())) != "language:") {
+    if (line.size() < kField.size() ||
+        base::AsciiLowerCase(line.substr(0, kField.size())) != "language:") {
       continue;
     }
     line.remove_prefix(kField.size());
@@ -143,8 +145,8 @@ void TranslateAllWindows(forms::Translator& translator) {
 
 bool ResetMessageTexts(const PoCatalog& catalog) {
   try {
-    const std::vector<forms::MessageText*> texts = forms::MessageTexts();
-    for (forms::MessageText* text : texts) {
+    const std::vector<base::MessageText*> texts = base::MessageTexts();
+    for (base::MessageText* text : texts) {
       if (const auto& hook = BeforeMessageTextReset()) hook(*text);
       // Always from the built-in default, so a text without a usable entry
       // returns to it whatever language was shown before.
@@ -161,7 +163,7 @@ bool ResetMessageTexts(const PoCatalog& catalog) {
 }
 
 bool TranslateFromResource(std::string_view name) {
-  const forms::Resource* resource = forms::Resources().Find(name, kCatalogType);
+  const base::Resource* resource = base::Resources().Find(name, kCatalogType);
   if (resource == nullptr) return false;
 
   // Read afresh on every switch; released when this function is left.
@@ -183,7 +185,7 @@ bool TranslateFromResource(std::string_view name) {
 
 namespace testing {
 
-void SetBeforeMessageTextReset(std::function<void(const forms::MessageText&)> hook) {
+void SetBeforeMessageTextReset(std::function<void(const base::MessageText&)> hook) {
   BeforeMessageTextReset() = std::move(hook);
 }
 

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+namespace base {
+class MessageText;
+}  // namespace base
+
 namespace forms {
 class Component;
-class MessageText;
 class Translator;
 }  // namespace forms
 
@@ -48,7 +51,7 @@ void TranslateAllWindows(forms::Translator& translator);
 namespace testing {
 // Runs before each message text is re-set; lets a test make that step fail.
 // Pass an empty function to remove it.
-void SetBeforeMessageTextReset(std::function<void(const forms::MessageText&)> hook);
+void SetBeforeMessageTextReset(std::function<void(const base::MessageText&)> hook);
 }  // namespace testing
 
 }  // namespace i18n

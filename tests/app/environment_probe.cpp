@@ -34,7 +34,7 @@ std::string Counts() {
        {fMain->CustomResult, fMain->MLT0125Result, fMain->MLT025Result, fMain->MLT05Result,
         fMain->MLT1Result, fMain->MLT2Result, fMain->Ferrite28Result}) {
     if (!out.empty()) out += ' ';
-    out += testing_gui::WidgetText(label->Widget());  // what the toolkit shows
+    out += testing_gui::WidgetText(forms::gtk::WidgetOf(label));  // what the toolkit shows
   }
   return out;
 }
@@ -51,7 +51,7 @@ std::string Boxes(const DialogWatcher& watcher, std::size_t from) {
 // Replaces the entry's text by typing `text` key by key, then reports the
 // counts and the boxes that came up.
 void Enter(forms::Edit* entry, const char* name, const std::string& text, DialogWatcher& watcher) {
-  testing_gui::Click(entry->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(entry));
   testing_gui::Key("ctrl+a");
   testing_gui::Key("BackSpace");
   const std::size_t before = watcher.Seen().size();
@@ -63,9 +63,9 @@ void Enter(forms::Edit* entry, const char* name, const std::string& text, Dialog
 
 void Texts(const char* when) {
   std::printf("%s: title '%s', Label1 '%s', Label17 '%s'\n", when,
-              gtk_window_get_title(GTK_WINDOW(fMain->Widget())),
-              testing_gui::WidgetText(fMain->Label1->Widget()).c_str(),
-              testing_gui::WidgetText(fMain->Label17->Widget()).c_str());
+              gtk_window_get_title(GTK_WINDOW(forms::gtk::WidgetOf(fMain))),
+              testing_gui::WidgetText(forms::gtk::WidgetOf(fMain->Label1)).c_str(),
+              testing_gui::WidgetText(forms::gtk::WidgetOf(fMain->Label17)).c_str());
 }
 
 const char* modules_file = nullptr;
@@ -84,8 +84,8 @@ void ListToolkitModules() {
 }
 
 gboolean UseTheProgram(gpointer) {
-  if (!gtk_widget_get_mapped(fMain->Widget())) return TRUE;
-  testing_gui::FocusWindow(fMain->Widget());
+  if (!gtk_widget_get_mapped(forms::gtk::WidgetOf(fMain))) return TRUE;
+  testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain));
   DialogWatcher watcher({Answer::ReturnKey});
   Texts("start");
   std::printf("start: %s\n", Counts().c_str());
@@ -99,15 +99,15 @@ gboolean UseTheProgram(gpointer) {
     Enter(fMain->CustomD, "CustomD", text, watcher);
   }
   Enter(fMain->CustomD, "CustomD", "4", watcher);
-  testing_gui::Click(fMain->Button1->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->Button1));
   Texts("after EN");
   Enter(fMain->LDest, "LDest", "x", watcher);
-  testing_gui::Click(fMain->Button2->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->Button2));
   Texts("after RU");
   Enter(fMain->LDest, "LDest", "-1", watcher);
   ListToolkitModules();
   std::fflush(stdout);
-  testing_gui::Click(fMain->BitBtn1->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->BitBtn1));
   return FALSE;
 }
 

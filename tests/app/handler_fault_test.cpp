@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "calc/read_number.h"
 #include "forms/application.h"
 #include "forms/component.h"
-#include "forms/exception.h"
 #include "forms/form.h"
 #include "i18n/catalogs.h"
 #include "tests/forms/gui_support.h"
@@ -45,7 +45,7 @@ const std::string kReportTail =
 class TBrokenTexts : public forms::Component {
  public:
   using Component::Component;
-  forms::Persistent& Texts() { throw forms::Exception("Texts are unavailable"); }
+  forms::Persistent& Texts() { throw base::Exception("Texts are unavailable"); }
   const forms::ClassInfo& GetClassInfo() const noexcept override { return class_info; }
   static const forms::ClassInfo class_info;
 };
@@ -95,10 +95,10 @@ const std::vector<Fault>& Faults() {
             });
           },
           [] {
-            testing_gui::Click(fMain->LDest->Widget());
+            testing_gui::Click(forms::gtk::WidgetOf(fMain->LDest));
             testing_gui::Type("z");
           },
-          [] { gtk_entry_set_text(GTK_ENTRY(fMain->LDest->Widget()), "y"); },
+          [] { gtk_entry_set_text(GTK_ENTRY(forms::gtk::WidgetOf(fMain->LDest)), "y"); },
           [] { UseApplicationMessageBox(); },
           "The error box cannot be shown.",
       },
@@ -106,11 +106,11 @@ const std::vector<Fault>& Faults() {
           "Click",
           [] { fAbout->Show(); },  // visible, but not modal
           [] {
-            ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+            ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
             fMain->BitBtn2->SetFocus();
             testing_gui::Key("space");
           },
-          [] { gtk_button_clicked(GTK_BUTTON(fMain->BitBtn2->Widget())); },
+          [] { gtk_button_clicked(GTK_BUTTON(forms::gtk::WidgetOf(fMain->BitBtn2))); },
           [] { fAbout->Hide(); },
           "Cannot make a visible window modal.",
       },
@@ -120,8 +120,8 @@ const std::vector<Fault>& Faults() {
             auto* broken = new TBrokenTexts(fMain);
             broken->SetName("BrokenTexts");
           },
-          [] { testing_gui::Click(fMain->Button1->Widget()); },
-          [] { gtk_button_clicked(GTK_BUTTON(fMain->Button1->Widget())); },
+          [] { testing_gui::Click(forms::gtk::WidgetOf(fMain->Button1)); },
+          [] { gtk_button_clicked(GTK_BUTTON(forms::gtk::WidgetOf(fMain->Button1))); },
           [] { delete fMain->FindComponent("BrokenTexts"); },
           "Texts are unavailable.",
       },
@@ -139,7 +139,7 @@ class HandlerFaultTest : public ::testing::TestWithParam<std::size_t> {
     ASSERT_NE(fMain, nullptr);
     ASSERT_NE(fAbout, nullptr);
     fMain->Show();
-    ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+    ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
   }
   void TearDown() override {
     delete fAbout;
@@ -175,20 +175,20 @@ TEST_P(HandlerFaultTest, OneReportThenOkResumesWithTheWindowUsable) {
   EXPECT_EQ(report.default_button, "OK");
   EXPECT_TRUE(report.modal);
   EXPECT_FALSE(forms::App().Terminated());
-  EXPECT_TRUE(gtk_widget_get_visible(fMain->Widget()));
+  EXPECT_TRUE(gtk_widget_get_visible(forms::gtk::WidgetOf(fMain)));
 
   // The window goes on: the next change is computed as usual, and the
   // language buttons work.
   fault.disarm();
-  ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
-  testing_gui::Click(fMain->LDest->Widget());
+  ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->LDest));
   testing_gui::Key("ctrl+a");
   testing_gui::Type("10");
   EXPECT_EQ(fMain->LDest->Text(), "10");
   EXPECT_EQ(Results(), (std::vector<std::string>{"51", "78", "72", "58", "43", "38", "27"}));
-  testing_gui::Click(fMain->Button1->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->Button1));
   EXPECT_NE(fMain->Label1->Caption(), kRussianLabel1);
-  testing_gui::Click(fMain->Button2->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->Button2));
   EXPECT_EQ(fMain->Label1->Caption(), kRussianLabel1);
   EXPECT_EQ(watcher.Seen().size(), 1u);
 }
@@ -237,12 +237,12 @@ TEST(LanguageSwitchFault, TextsSetBeforeTheErrorStaySet) {
   forms::App().CreateForm(fMain);
   forms::App().CreateForm(fAbout);
   fMain->Show();
-  ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+  ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
   const std::string about_caption = fAbout->Caption();
   (new TBrokenTexts(fMain))->SetName("BrokenTexts");
   {
     DialogWatcher watcher({Answer::ClickOk});
-    testing_gui::Click(fMain->Button1->Widget());
+    testing_gui::Click(forms::gtk::WidgetOf(fMain->Button1));
     ASSERT_TRUE(testing_gui::RunUntil([&] { return !watcher.Seen().empty(); }));
   }
   EXPECT_NE(fMain->Label1->Caption(), kRussianLabel1);  // re-texted before the error

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/startup.h"
+#include "base/exception.h"
 #include "forms/application.h"
-#include "forms/exception.h"
 #include "forms/form.h"
 #include "tests/forms/gui_support.h"
 #include "ui/main_window.h"
@@ -36,12 +36,12 @@ int main(int argc, char** argv) {
   std::string scenario = argc > 1 ? argv[1] : "";
   app::Steps steps = app::ProgramSteps();
   if (scenario == "before-init") {
-    steps.register_catalogs = [] { throw forms::EResNotFound("No catalog here"); };
+    steps.register_catalogs = [] { throw base::EResNotFound("No catalog here"); };
   } else if (scenario == "after-init-silent") {
     steps.create_windows = [](forms::Application& application) {
       application.CreateForm(ui::fMain);
       watcher = new testing_gui::DialogWatcher({testing_gui::Answer::ClickOk});
-      throw forms::EAbort("quiet");
+      throw base::EAbort("quiet");
     };
   } else if (scenario == "after-init-second") {
     steps.create_windows = [](forms::Application& application) {
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
       watcher->SetOnDialog([](GtkWidget*) {
         std::fprintf(stderr, "reports open: %zu\n", watcher->Seen().size());
         // An event handler fails while the start-up report is open.
-        forms::Guard([] { throw forms::Exception("second failure"); });
+        forms::Guard([] { throw base::Exception("second failure"); });
         std::fprintf(stderr, "a second report was answered\n");
       });
       TfMissing* missing = nullptr;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "calc/choke_formula.h"
 #include "calc/message_texts.h"
-#include "forms/exception.h"
 #include "test_util.h"
 
 namespace calc {
@@ -58,7 +58,7 @@ class ReadNumberTest : public ::testing::Test {
   }
   void TearDown() override {
     SetMessageBox(std::move(previous_));
-    for (forms::MessageText* text : {&msginputerror, &msgnumallowed, &msgpositivenumallowed}) {
+    for (base::MessageText* text : {&msginputerror, &msgnumallowed, &msgpositivenumallowed}) {
       text->SetCurrent(text->Default());
     }
   }
@@ -79,8 +79,8 @@ TEST_F(ReadNumberTest, MessageTextsKeysAndDefaults) {
   EXPECT_EQ(msgnumallowed.Default(), kNumAllowed);
   EXPECT_EQ(msgpositivenumallowed.Default(), kPositiveNumAllowed);
   // A language switch finds them by enumerating every message text.
-  const auto& all = forms::MessageTexts();
-  for (const forms::MessageText* text : {&msginputerror, &msgnumallowed, &msgpositivenumallowed}) {
+  const auto& all = base::MessageTexts();
+  for (const base::MessageText* text : {&msginputerror, &msgnumallowed, &msgpositivenumallowed}) {
     EXPECT_NE(std::find(all.begin(), all.end(), text), all.end()) << text->Key();
   }
 }
@@ -165,7 +165,7 @@ TEST_F(ReadNumberTest, ABoxKeepsItsWordsWhenTheTextsChangeWhileItIsOpen) {
 
 TEST_F(ReadNumberTest, ErrorInsideTheNegativeBoxLeadsToTheNumberBox) {
   action_ = [](std::size_t index) {
-    if (index == 0) throw forms::EAbort("closed by force");
+    if (index == 0) throw base::EAbort("closed by force");
   };
   EXPECT_EQ(ReadNumber("-5"), 0.0);
   // The first box was left by the error, then the second one shown.
@@ -174,8 +174,8 @@ TEST_F(ReadNumberTest, ErrorInsideTheNegativeBoxLeadsToTheNumberBox) {
 }
 
 TEST_F(ReadNumberTest, ErrorInsideTheNumberBoxReachesTheCaller) {
-  action_ = [](std::size_t) { throw forms::EConvertError("from the box"); };
-  EXPECT_THROW(ReadNumber("abc"), forms::EConvertError);
+  action_ = [](std::size_t) { throw base::EConvertError("from the box"); };
+  EXPECT_THROW(ReadNumber("abc"), base::EConvertError);
 }
 
 TEST_F(ReadNumberTest, OtherThrownObjectsPassThrough) {

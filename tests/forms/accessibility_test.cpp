@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/form.h"
+#include "forms/gtk2/widgets.h"
 #include "forms/std_controls.h"
 
 namespace {
@@ -32,7 +33,8 @@ class ControlAccessibility : public ::testing::Test {
 
   // How many targets the control's relation of that ATK type has.
   static int TargetCount(const forms::Control& control, AtkRelationType type) {
-    AtkRelationSet* set = atk_object_ref_relation_set(gtk_widget_get_accessible(control.Widget()));
+    AtkRelationSet* set =
+        atk_object_ref_relation_set(gtk_widget_get_accessible(forms::gtk::WidgetOf(control)));
     AtkRelation* relation = atk_relation_set_get_relation_by_type(set, type);
     const int count =
         relation != nullptr ? static_cast<int>(atk_relation_get_target(relation)->len) : 0;
@@ -95,7 +97,8 @@ TEST_F(ControlAccessibility, NameAndDescriptionAreSetAndTheNameCanBeDropped) {
   const std::string own_name = button_->AccessibleName();
   button_->SetAccessibleName("Закрыть");
   EXPECT_EQ(button_->AccessibleName(), "Закрыть");
-  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(button_->Widget())), "Закрыть");
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(forms::gtk::WidgetOf(button_))),
+               "Закрыть");
   button_->SetAccessibleName("Close");
   EXPECT_EQ(button_->AccessibleName(), "Close");
   button_->SetAccessibleName("");

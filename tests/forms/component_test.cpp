@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/exception.h"
+#include "base/exception.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST(ComponentTest, NamesAreUniquePerOwnerIgnoringCase) {
   auto* a = new Thing(&root);
   a->SetName("Label1");
   auto* b = new Thing(&root);
-  EXPECT_THROW(b->SetName("LABEL1"), forms::EComponentError);
+  EXPECT_THROW(b->SetName("LABEL1"), base::EComponentError);
   EXPECT_EQ(b->Name(), "");
   b->SetName("Label2");
   EXPECT_EQ(root.FindComponent("label2"), b);

@@ -10,8 +10,8 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include "base/exception.h"
 #include "forms/application.h"
-#include "forms/exception.h"
 #include "forms/form.h"
 #include "forms/std_controls.h"
 #include "tests/forms/gui_support.h"
@@ -41,7 +41,7 @@ class TfProbe : public forms::Form {
   void InnerChange(forms::Component*) { inner_changes.push_back(Inner->Text()); }
   void BoomClick(forms::Component*) {
     Status->SetCaption("before");
-    throw forms::Exception("Boom happened");
+    throw base::Exception("Boom happened");
   }
 
   const forms::ClassInfo& GetClassInfo() const noexcept override { return class_info; }
@@ -80,7 +80,7 @@ class FormsGuiTest : public ::testing::Test {
     forms::App().CreateForm(probe_);
     ASSERT_NE(probe_, nullptr);
     probe_->Show();
-    ASSERT_TRUE(testing_gui::FocusWindow(probe_->Widget()));
+    ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(probe_)));
   }
   void TearDown() override { delete probe_; }
 
@@ -89,14 +89,14 @@ class FormsGuiTest : public ::testing::Test {
 
 TEST_F(FormsGuiTest, BuildsFromLayoutWithoutEventsAndFocusesFirstTabStop) {
   EXPECT_EQ(probe_->Name(), "fProbe");
-  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(probe_->Widget())), "Probe");
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(forms::gtk::WidgetOf(probe_))), "Probe");
   EXPECT_EQ(probe_->Inner->Text(), "4");
   EXPECT_TRUE(probe_->inner_changes.empty());  // the layout's text raises no event
   EXPECT_EQ(probe_->Inner->Parent(), probe_->Panel1);
   EXPECT_EQ(probe_->Inner->Owner(), probe_);  // owned by the window, not the panel
   EXPECT_TRUE(probe_->First->Focused());
   EXPECT_EQ(probe_->ActiveControl(), probe_->First);
-  GdkRectangle r = testing_gui::WidgetRect(probe_->Inner->Widget());
+  GdkRectangle r = testing_gui::WidgetRect(forms::gtk::WidgetOf(probe_->Inner));
   EXPECT_EQ(r.x, 16);  // panel 8 + entry 8
   EXPECT_EQ(r.width, 80);
   EXPECT_EQ(r.height, 28);
@@ -104,7 +104,7 @@ TEST_F(FormsGuiTest, BuildsFromLayoutWithoutEventsAndFocusesFirstTabStop) {
   EXPECT_EQ(probe_->Picture->PictureHeight(), 71);
   int w = 0;
   int h = 0;
-  gtk_window_get_size(GTK_WINDOW(probe_->Widget()), &w, &h);
+  gtk_window_get_size(GTK_WINDOW(forms::gtk::WidgetOf(probe_)), &w, &h);
   EXPECT_EQ(w, 300);
   EXPECT_EQ(h, 200);
 }
@@ -172,12 +172,12 @@ TEST_F(FormsGuiTest, EntrySelectsAllOnKeyboardFocusFirstClickAndEnter) {
   EXPECT_EQ(inner.SelLength(), 1);
 
   // A click into First (not focused): selects everything.
-  testing_gui::ClickAt(first.Widget(), 5, 14);
+  testing_gui::ClickAt(forms::gtk::WidgetOf(first), 5, 14);
   ASSERT_TRUE(first.Focused());
   EXPECT_EQ(first.SelLength(), 3);
   // The next click places the cursor (far enough away not to be a double
   // click).
-  testing_gui::ClickAt(first.Widget(), 60, 14);
+  testing_gui::ClickAt(forms::gtk::WidgetOf(first), 60, 14);
   EXPECT_EQ(first.SelLength(), 0);
   // Enter selects everything again.
   testing_gui::Key("Return");
@@ -201,8 +201,8 @@ TEST_F(FormsGuiTest, MessageBoxIsAnErrorDialogWithLiteralText) {
   DialogWatcher watcher({Answer::ReturnKey, Answer::CloseWindow});
   int ok = forms::App().MessageBox("line1\r\nline2\rline3\nline4 <b>%s</b> & ok", "", 16);
   int closed = forms::App().MessageBox("second", "Caption", 16);
-  EXPECT_EQ(ok, forms::IDOK);
-  EXPECT_EQ(closed, forms::IDCANCEL);
+  EXPECT_EQ(ok, base::IDOK);
+  EXPECT_EQ(closed, base::IDCANCEL);
   ASSERT_EQ(watcher.Seen().size(), 2u);
   const testing_gui::SeenDialog& box = watcher.Seen()[0];
   EXPECT_EQ(box.title, "Error");
@@ -217,7 +217,7 @@ TEST_F(FormsGuiTest, MessageBoxIsAnErrorDialogWithLiteralText) {
 
 TEST_F(FormsGuiTest, ErrorInHandlerGivesOneReportAndOkResumes) {
   DialogWatcher watcher({Answer::ClickOk});
-  testing_gui::Click(probe_->Boom->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(probe_->Boom));
   ASSERT_TRUE(testing_gui::RunUntil([&] { return !watcher.Seen().empty(); }));
   testing_gui::Settle();
   ASSERT_EQ(watcher.Seen().size(), 1u);
@@ -232,7 +232,7 @@ TEST_F(FormsGuiTest, ErrorInHandlerGivesOneReportAndOkResumes) {
   // What the handler did before the error stays done; the window goes on.
   EXPECT_EQ(probe_->Status->Caption(), "before");
   EXPECT_FALSE(forms::App().Terminated());
-  ASSERT_TRUE(testing_gui::FocusWindow(probe_->Widget()));
+  ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(probe_)));
   probe_->First->SetFocus();
   testing_gui::Type("7");
   EXPECT_EQ(probe_->first_changes, (std::vector<std::string>{"7"}));
@@ -248,7 +248,7 @@ TEST(ErrorReportText, AddsFullStopOnlyWhereMissing) {
 
 TEST_F(FormsGuiTest, SilentErrorIsNotReported) {
   DialogWatcher watcher({Answer::ClickOk});
-  forms::Guard([] { throw forms::EAbort("quiet"); });
+  forms::Guard([] { throw base::EAbort("quiet"); });
   testing_gui::Settle();
   testing_gui::RunUntil([] { return false; }, 100);
   EXPECT_TRUE(watcher.Seen().empty());
@@ -258,9 +258,9 @@ void AbortFromReport() {
   TfProbe* probe = nullptr;
   forms::App().CreateForm(probe);
   probe->Show();
-  testing_gui::FocusWindow(probe->Widget());
+  testing_gui::FocusWindow(forms::gtk::WidgetOf(probe));
   DialogWatcher watcher({Answer::ClickAbort});
-  testing_gui::Click(probe->Boom->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(probe->Boom));
   testing_gui::RunUntil([] { return false; }, 5000);
   std::fprintf(stderr, "still running\n");
   std::exit(0);
@@ -276,7 +276,7 @@ void ErrorDuringReport() {
   TfProbe* probe = nullptr;
   forms::App().CreateForm(probe);
   probe->Show();
-  testing_gui::FocusWindow(probe->Widget());
+  testing_gui::FocusWindow(forms::gtk::WidgetOf(probe));
   DialogWatcher watcher({Answer::ClickOk});
   watcher.SetOnDialog([&watcher](GtkWidget*) {
     std::fprintf(stderr, "reports open: %zu\n", watcher.Seen().size());
@@ -284,7 +284,7 @@ void ErrorDuringReport() {
     forms::Guard([] { throw std::runtime_error("second failure"); });
     std::fprintf(stderr, "not reached\n");
   });
-  testing_gui::Click(probe->Boom->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(probe->Boom));
   testing_gui::RunUntil([] { return false; }, 5000);
   std::exit(0);
 }
@@ -296,7 +296,7 @@ TEST_F(FormsGuiTest, ErrorWhileReportIsOpenEndsProgramAtOnceWithStatus1) {
 }
 
 TEST_F(FormsGuiTest, PanelHasRaisedOuterAndLoweredInnerBevel) {
-  GtkStyle* style = gtk_widget_get_style(probe_->Panel1->Widget());
+  GtkStyle* style = gtk_widget_get_style(forms::gtk::WidgetOf(probe_->Panel1));
   auto rgb = [](const GdkColor& c) {
     return (unsigned{c.red} >> 8 << 16) | (unsigned{c.green} >> 8 << 8) | (unsigned{c.blue} >> 8);
   };
@@ -304,8 +304,8 @@ TEST_F(FormsGuiTest, PanelHasRaisedOuterAndLoweredInnerBevel) {
   unsigned dark = rgb(style->dark[GTK_STATE_NORMAL]);
   ASSERT_NE(light, dark);
   ASSERT_TRUE(testing_gui::RunUntil(
-      [&] { return testing_gui::PixelAt(probe_->Widget(), 8, 8) == light; }, 2000));
-  GtkWidget* w = probe_->Widget();
+      [&] { return testing_gui::PixelAt(forms::gtk::WidgetOf(probe_), 8, 8) == light; }, 2000));
+  GtkWidget* w = forms::gtk::WidgetOf(probe_);
   // Panel at 8,8 size 140 x 60: outer ring then inner ring.
   EXPECT_EQ(testing_gui::PixelAt(w, 8, 30), light);    // outer left
   EXPECT_EQ(testing_gui::PixelAt(w, 147, 30), dark);   // outer right
@@ -319,7 +319,7 @@ TEST_F(FormsGuiTest, PanelHasRaisedOuterAndLoweredInnerBevel) {
 
 TEST_F(FormsGuiTest, PictureButtonsCentreGlyphOrPlaceItLeftOfCaption) {
   testing_gui::Settle();
-  GtkWidget* glyph_button = probe_->Glyph->Widget();
+  GtkWidget* glyph_button = forms::gtk::WidgetOf(probe_->Glyph);
   GList* children = gtk_container_get_children(
       GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(glyph_button))))));
   GtkWidget* image = GTK_WIDGET(children->data);
@@ -335,8 +335,8 @@ TEST_F(FormsGuiTest, PictureButtonsCentreGlyphOrPlaceItLeftOfCaption) {
   EXPECT_EQ(ok.Caption(), "&OK");
   EXPECT_FALSE(ok.CaptionStored());
   EXPECT_EQ(ok.ModalResult(), forms::mrOK);
-  children = gtk_container_get_children(
-      GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(ok.Widget()))))));
+  children = gtk_container_get_children(GTK_CONTAINER(
+      gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(forms::gtk::WidgetOf(ok)))))));
   ASSERT_EQ(g_list_length(children), 2u);
   GtkWidget* ok_image = GTK_WIDGET(children->data);
   GtkWidget* ok_label = GTK_WIDGET(children->next->data);
@@ -358,9 +358,9 @@ TEST_F(FormsGuiTest, ShowModalEndsWithButtonResultOrCancelOnClose) {
       100,
       [](gpointer d) -> gboolean {
         auto* f = static_cast<TfProbe*>(d);
-        if (!gtk_widget_get_mapped(f->Widget())) return TRUE;
-        testing_gui::FocusWindow(f->Widget());
-        testing_gui::Click(f->Okay->Widget());
+        if (!gtk_widget_get_mapped(forms::gtk::WidgetOf(f))) return TRUE;
+        testing_gui::FocusWindow(forms::gtk::WidgetOf(f));
+        testing_gui::Click(forms::gtk::WidgetOf(f->Okay));
         return FALSE;
       },
       dialog);
@@ -373,9 +373,10 @@ TEST_F(FormsGuiTest, ShowModalEndsWithButtonResultOrCancelOnClose) {
       100,
       [](gpointer d) -> gboolean {
         auto* f = static_cast<TfProbe*>(d);
-        if (!gtk_widget_get_mapped(f->Widget())) return TRUE;
+        if (!gtk_widget_get_mapped(forms::gtk::WidgetOf(f))) return TRUE;
         GdkEvent* event = gdk_event_new(GDK_DELETE);
-        event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(f->Widget())));
+        event->any.window =
+            GDK_WINDOW(g_object_ref(gtk_widget_get_window(forms::gtk::WidgetOf(f))));
         event->any.send_event = TRUE;
         gtk_main_do_event(event);
         gdk_event_free(event);
@@ -396,7 +397,7 @@ void TerminateDuringModal() {
   g_timeout_add(
       50,
       [](gpointer d) -> gboolean {
-        if (!gtk_widget_get_mapped(static_cast<TfProbe*>(d)->Widget())) return TRUE;
+        if (!gtk_widget_get_mapped(forms::gtk::WidgetOf(static_cast<TfProbe*>(d)))) return TRUE;
         forms::App().Terminate();  // as closing the main window does
         return FALSE;
       },
@@ -417,7 +418,7 @@ TEST(FormsResource, WindowWithoutLayoutIsResNotFound) {
   try {
     forms::App().CreateForm(form);
     FAIL() << "no error";
-  } catch (const forms::EResNotFound& e) {
+  } catch (const base::EResNotFound& e) {
     EXPECT_EQ(e.Message(),
               "Form resource TfNoLayout not found. For resourceless forms CreateNew constructor "
               "must be used. See the global variable RequireDerivedFormResource.");
@@ -442,8 +443,8 @@ namespace {
 
 TEST_F(FormsGuiTest, PictureThatIsMissingOrNotAPictureIsAnError) {
   forms::Image& image = *probe_->Picture;
-  EXPECT_THROW(image.SetPicture("pictures/nothing.png"), forms::EResNotFound);
-  EXPECT_THROW(image.SetPicture("forms/tfprobe.layout"), forms::EFormatError);
+  EXPECT_THROW(image.SetPicture("pictures/nothing.png"), base::EResNotFound);
+  EXPECT_THROW(image.SetPicture("forms/tfprobe.layout"), base::EFormatError);
   EXPECT_EQ(image.Picture(), "pictures/former.jpg");  // the old picture stays
   EXPECT_EQ(image.PictureWidth(), 167);
   image.SetPicture("pictures/close.png");
@@ -488,12 +489,12 @@ TEST_F(FormsGuiTest, ShowingAShowingWindowBringsItToTheFrontQuietly) {
   TfProbe* other = nullptr;
   forms::App().CreateForm(other);
   other->Show();
-  ASSERT_TRUE(testing_gui::FocusWindow(other->Widget()));
+  ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(other)));
   ToolkitWarnings warnings;
   probe_->Show();
   probe_->Show();
   EXPECT_TRUE(testing_gui::RunUntil(
-      [&] { return gtk_window_is_active(GTK_WINDOW(probe_->Widget())) != FALSE; }));
+      [&] { return gtk_window_is_active(GTK_WINDOW(forms::gtk::WidgetOf(probe_))) != FALSE; }));
   EXPECT_TRUE(probe_->Showing());
   EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
   delete other;
@@ -501,7 +502,8 @@ TEST_F(FormsGuiTest, ShowingAShowingWindowBringsItToTheFrontQuietly) {
 
 // The picture a picture button shows: the first child of its box.
 GtkImage* ButtonImage(forms::BitBtn& button) {
-  GtkWidget* box = gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(button.Widget()))));
+  GtkWidget* box =
+      gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(forms::gtk::WidgetOf(button)))));
   GList* children = gtk_container_get_children(GTK_CONTAINER(box));
   GtkImage* image = GTK_IMAGE(children->data);
   g_list_free(children);
@@ -522,10 +524,12 @@ TEST(HiddenWindow, LoadsNoPictureAndNoFontUntilItIsFirstShown) {
   hidden->Status->Font().SetHeight(-20);
 
   EXPECT_FALSE(hidden->HandleAllocated());
-  EXPECT_EQ(gtk_image_get_storage_type(GTK_IMAGE(hidden->Picture->Widget())), GTK_IMAGE_EMPTY);
+  EXPECT_EQ(gtk_image_get_storage_type(GTK_IMAGE(forms::gtk::WidgetOf(hidden->Picture))),
+            GTK_IMAGE_EMPTY);
   EXPECT_EQ(gtk_image_get_storage_type(ButtonImage(*hidden->Glyph)), GTK_IMAGE_EMPTY);
   EXPECT_EQ(gtk_image_get_storage_type(ButtonImage(*hidden->Okay)), GTK_IMAGE_EMPTY);
-  EXPECT_EQ(gtk_widget_get_modifier_style(hidden->Status->Widget())->font_desc, nullptr);
+  EXPECT_EQ(gtk_widget_get_modifier_style(forms::gtk::WidgetOf(hidden->Status))->font_desc,
+            nullptr);
   // What the layout says is all there, only not handed to the toolkit yet.
   EXPECT_EQ(hidden->Picture->Picture(), "pictures/former.jpg");
   EXPECT_EQ(hidden->Glyph->Glyph(), "pictures/close.png");
@@ -533,7 +537,7 @@ TEST(HiddenWindow, LoadsNoPictureAndNoFontUntilItIsFirstShown) {
 
   hidden->Show();
   EXPECT_TRUE(hidden->HandleAllocated());
-  GdkPixbuf* picture = gtk_image_get_pixbuf(GTK_IMAGE(hidden->Picture->Widget()));
+  GdkPixbuf* picture = gtk_image_get_pixbuf(GTK_IMAGE(forms::gtk::WidgetOf(hidden->Picture)));
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(gdk_pixbuf_get_width(picture), 167);
   GdkPixbuf* glyph = gtk_image_get_pixbuf(ButtonImage(*hidden->Glyph));
@@ -541,17 +545,18 @@ TEST(HiddenWindow, LoadsNoPictureAndNoFontUntilItIsFirstShown) {
   EXPECT_EQ(gdk_pixbuf_get_width(glyph), 16);
   EXPECT_NE(gtk_image_get_storage_type(ButtonImage(*hidden->Okay)), GTK_IMAGE_EMPTY);
   const PangoFontDescription* font =
-      gtk_widget_get_modifier_style(hidden->Status->Widget())->font_desc;
+      gtk_widget_get_modifier_style(forms::gtk::WidgetOf(hidden->Status))->font_desc;
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(pango_font_description_get_weight(font), PANGO_WEIGHT_BOLD);
   EXPECT_EQ(pango_font_description_get_size(font), 20 * PANGO_SCALE);
   // Once shown, a change reaches the toolkit at once.
   hidden->Status->Font().SetHeight(-22);
   EXPECT_EQ(pango_font_description_get_size(
-                gtk_widget_get_modifier_style(hidden->Status->Widget())->font_desc),
+                gtk_widget_get_modifier_style(forms::gtk::WidgetOf(hidden->Status))->font_desc),
             22 * PANGO_SCALE);
   hidden->Picture->SetPicture("pictures/close.png");
-  EXPECT_EQ(gtk_image_get_storage_type(GTK_IMAGE(hidden->Picture->Widget())), GTK_IMAGE_PIXBUF);
+  EXPECT_EQ(gtk_image_get_storage_type(GTK_IMAGE(forms::gtk::WidgetOf(hidden->Picture))),
+            GTK_IMAGE_PIXBUF);
   delete hidden;
   delete first;
 }
@@ -589,11 +594,11 @@ TEST_F(FormsGuiTest, InputMethodCommitOutsideAKeyPressIsOneChange) {
     if (c.select_all) {
       edit.SelectAll();
     } else {
-      gtk_editable_select_region(GTK_EDITABLE(edit.Widget()), -1, -1);
+      gtk_editable_select_region(GTK_EDITABLE(forms::gtk::WidgetOf(edit)), -1, -1);
     }
     testing_gui::Settle();
     changes.clear();
-    g_signal_emit_by_name(GTK_ENTRY(edit.Widget())->im_context, "commit", c.commit);
+    g_signal_emit_by_name(GTK_ENTRY(forms::gtk::WidgetOf(edit))->im_context, "commit", c.commit);
     EXPECT_EQ(edit.Text(), c.text_after) << c.what;
     EXPECT_EQ(changes, c.changes) << c.what;
     // Keys still make changes afterwards: the commit left nothing open.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/gtk2/widgets.h"
+
 namespace testing_gui {
 
 // Runs the event loop until `done` holds or `limit_ms` pass; returns done().

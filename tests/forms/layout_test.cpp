@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
+#include "base/exception.h"
 #include "forms/component.h"
-#include "forms/exception.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST_F(LayoutTest, MalformedTextsNameTheLine) {
     try {
       forms::ParseLayout(text);
       ADD_FAILURE() << "no error for: " << text;
-    } catch (const forms::EFormatError& e) {
+    } catch (const base::EFormatError& e) {
       EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message();
     }
   }
@@ -193,7 +193,7 @@ TEST_F(LayoutTest, UnknownNamesAreFormatErrorsNamingThem) {
     try {
       forms::ReadLayout(root, *forms::ParseLayout(text));
       ADD_FAILURE() << "no error for: " << text;
-    } catch (const forms::EFormatError& e) {
+    } catch (const base::EFormatError& e) {
       EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message();
     }
     EXPECT_FALSE(root.Loading());
@@ -218,7 +218,7 @@ TEST_F(LayoutTest, GrammarIsTheSameUnderEveryLocale) {
       try {
         forms::ParseLayout(text);
         ADD_FAILURE() << locale << ": no error for: " << text;
-      } catch (const forms::EFormatError& e) {
+      } catch (const base::EFormatError& e) {
         EXPECT_NE(e.Message().find(message), std::string::npos) << locale << ": " << e.Message();
       }
     }

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "forms/exception.h"
+#include "base/exception.h"
 #include "forms/std_controls.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST(PictureLoader, PictureThatCannotBeReadIsAnErrorAndItsDecoderIsClosedOnce) {
     try {
       image.SetPicture(c.path);
       ADD_FAILURE() << "no error";
-    } catch (const forms::EFormatError& e) {
+    } catch (const base::EFormatError& e) {
       EXPECT_NE(e.Message().find(c.path), std::string::npos) << e.Message();
     }
     EXPECT_EQ(loader_closes, c.closes);

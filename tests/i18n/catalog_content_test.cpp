@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/resource_list.h"
+#include "base/resource_list.h"
 #include "i18n/catalogs.h"
 #include "i18n/po_catalog.h"
 
@@ -152,7 +152,7 @@ class CatalogContent : public ::testing::Test {
   static void SetUpTestSuite() { i18n::RegisterCatalogs(); }
 
   static std::string Registered(std::string_view name) {
-    const forms::Resource* resource = forms::Resources().Find(name, "PO");
+    const base::Resource* resource = base::Resources().Find(name, "PO");
     if (resource == nullptr) return {};
     return resource->value;
   }

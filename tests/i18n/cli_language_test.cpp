@@ -93,7 +93,7 @@ class CliLanguage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { i18n::RegisterCatalogs(); }
   void TearDown() override {
-    for (forms::MessageText* text : forms::MessageTexts()) text->SetCurrent(text->Default());
+    for (base::MessageText* text : base::MessageTexts()) text->SetCurrent(text->Default());
   }
 };
 

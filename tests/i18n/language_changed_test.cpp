@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/exception.h"
+#include "base/message_text.h"
+#include "base/resource_list.h"
 #include "calc/message_texts.h"
 #include "forms/component.h"
-#include "forms/exception.h"
-#include "forms/message_text.h"
-#include "forms/resource_list.h"
 #include "i18n/catalogs.h"
 #include "i18n/po_catalog.h"
 #include "i18n/translate.h"
@@ -67,12 +67,12 @@ class LanguageChanged : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     i18n::RegisterCatalogs();
-    forms::Resources().Register("nolanguage.en", "PO",
-                                {"msgid \"\"\nmsgstr \"\"\n\"X-Generator: test\\n\"\n\n"});
+    base::Resources().Register("nolanguage.en", "PO",
+                               {"msgid \"\"\nmsgstr \"\"\n\"X-Generator: test\\n\"\n\n"});
   }
   void TearDown() override {
     i18n::testing::SetBeforeMessageTextReset({});
-    for (forms::MessageText* text : forms::MessageTexts()) text->SetCurrent(text->Default());
+    for (base::MessageText* text : base::MessageTexts()) text->SetCurrent(text->Default());
   }
   std::vector<std::string> log_;
 };
@@ -93,7 +93,7 @@ TEST_F(LanguageChanged, NothingIsHeardWhenTheSwitchFails) {
   ListeningWindow window(&log_, "window");
   EXPECT_FALSE(i18n::TranslateFromResource("project1.de"));
   i18n::testing::SetBeforeMessageTextReset(
-      [](const forms::MessageText&) { throw forms::EConvertError("no such text"); });
+      [](const base::MessageText&) { throw base::EConvertError("no such text"); });
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(i18n::TranslateFromResource(i18n::kEnglishCatalog));
   ::testing::internal::GetCapturedStderr();

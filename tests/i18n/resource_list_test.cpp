@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms/resource_list.h"
+#include "base/resource_list.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using forms::Resource;
-using forms::ResourceList;
+using base::Resource;
+using base::ResourceList;
 
 TEST(ResourceList, RegisterJoinsPiecesAndUpperCasesTheType) {
   ResourceList list;
@@ -105,15 +105,15 @@ TEST(ResourceList, RegistrationAfterALookupIsFound) {
 
 TEST(ResourceList, CatalogsAreRegisteredInTheProcessList) {
   i18n::RegisterCatalogs();
-  const Resource* en = forms::Resources().Find("PROJECT1.EN", "PO");
+  const Resource* en = base::Resources().Find("PROJECT1.EN", "PO");
   ASSERT_NE(en, nullptr);
   EXPECT_EQ(en->name, "project1.en");
   EXPECT_NE(en->value.find("\"Language: en\\n\""), std::string::npos);
-  const Resource* ru = forms::Resources().Find("project1.ru", "PO");
+  const Resource* ru = base::Resources().Find("project1.ru", "PO");
   ASSERT_NE(ru, nullptr);
   EXPECT_NE(ru->value.find("\"Language: ru_RU\\n\""), std::string::npos);
-  EXPECT_EQ(forms::Resources().Find("project1.en", "po"), nullptr);
-  EXPECT_EQ(forms::Resources().Find("project1.de", "PO"), nullptr);
+  EXPECT_EQ(base::Resources().Find("project1.en", "po"), nullptr);
+  EXPECT_EQ(base::Resources().Find("project1.de", "PO"), nullptr);
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/exception.h"
+#include "base/message_text.h"
+#include "base/resource_list.h"
 #include "calc/message_texts.h"
 #include "forms/component.h"
-#include "forms/exception.h"
-#include "forms/message_text.h"
-#include "forms/resource_list.h"
 #include "i18n/catalogs.h"
 #include "i18n/po_catalog.h"
 
@@ -314,7 +314,7 @@ class Switch : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     i18n::RegisterCatalogs();
-    forms::Resources().Register(
+    base::Resources().Register(
         "walktest.en", "PO",
         {"#: ttestwindow.caption\nmsgid \"окно\"\nmsgstr \"Window\"\n\n",
          "#: TTestWindow.Label1.Caption\nmsgid \"\"\nmsgstr \"Label\\n\"\n\n",
@@ -323,7 +323,7 @@ class Switch : public ::testing::Test {
   }
   void TearDown() override {
     i18n::testing::SetBeforeMessageTextReset({});
-    for (forms::MessageText* text : forms::MessageTexts()) text->SetCurrent(text->Default());
+    for (base::MessageText* text : base::MessageTexts()) text->SetCurrent(text->Default());
   }
 
   static std::vector<std::string> CurrentTexts() {
@@ -351,8 +351,8 @@ TEST_F(Switch, EnglishThenRussianRestoresTheMessageTexts) {
 
 TEST_F(Switch, MessageTextsAreLookedUpWithTheirDefault) {
   // Not in the catalog by key: found by its default, never by its current value.
-  forms::MessageText by_default("unit2.caption", "Ошибка ввода");
-  forms::MessageText no_entry("unit2.other", "Своё");
+  base::MessageText by_default("unit2.caption", "Ошибка ввода");
+  base::MessageText no_entry("unit2.other", "Своё");
   no_entry.SetCurrent("Допустимы лишь числа!");
   ASSERT_TRUE(i18n::TranslateFromResource("project1.en"));
   EXPECT_EQ(by_default.Current(), "Input error");
@@ -392,8 +392,8 @@ TEST_F(Switch, MissingCatalogReturnsFalseAndChangesNothing) {
 TEST_F(Switch, FailedMessageTextResetReturnsFalseAndWritesTheDebugLog) {
   TestForm form;
   int seen = 0;
-  i18n::testing::SetBeforeMessageTextReset([&seen](const forms::MessageText& text) {
-    if (text.Key() == "unit1.msgnumallowed") throw forms::EConvertError("no such text");
+  i18n::testing::SetBeforeMessageTextReset([&seen](const base::MessageText& text) {
+    if (text.Key() == "unit1.msgnumallowed") throw base::EConvertError("no such text");
     ++seen;
   });
   ::testing::internal::CaptureStderr();
@@ -412,7 +412,7 @@ TEST_F(Switch, FailedMessageTextResetReturnsFalseAndWritesTheDebugLog) {
   EXPECT_EQ(forms::ActiveTranslator(), nullptr);
 
   // Anything thrown counts, not only errors of our own classes.
-  i18n::testing::SetBeforeMessageTextReset([](const forms::MessageText&) { throw 42; });
+  i18n::testing::SetBeforeMessageTextReset([](const base::MessageText&) { throw 42; });
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(i18n::TranslateFromResource("project1.ru"));
   EXPECT_TRUE(::testing::internal::GetCapturedStderr().starts_with(

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
+#include "base/exception.h"
+#include "base/resource_list.h"
 #include "calc/message_texts.h"
 #include "calc/read_number.h"
 #include "forms/application.h"
 #include "forms/component.h"
-#include "forms/exception.h"
 #include "forms/form.h"
-#include "forms/resource_list.h"
 #include "i18n/catalogs.h"
 #include "i18n/po_catalog.h"
 #include "i18n/translate.h"
@@ -48,15 +49,17 @@ Texts TranslatableTexts(forms::Form& window) {
   for (forms::Component* component : window.OwnedComponents()) {
     collect(*component, path + "." + component->Name());
     if (auto* control = dynamic_cast<forms::Control*>(component);
-        control != nullptr && control->Widget() != nullptr &&
-        (GTK_IS_LABEL(control->Widget()) || GTK_IS_ENTRY(control->Widget()))) {
+        control != nullptr && forms::gtk::WidgetOf(control) != nullptr &&
+        (GTK_IS_LABEL(forms::gtk::WidgetOf(control)) ||
+         GTK_IS_ENTRY(forms::gtk::WidgetOf(control)))) {
       texts[path + "." + component->Name() + " (shown)"] =
-          testing_gui::WidgetText(control->Widget());
+          testing_gui::WidgetText(forms::gtk::WidgetOf(control));
     }
   }
   // The About dialog gets its native window when first shown.
-  const char* title =
-      window.Widget() != nullptr ? gtk_window_get_title(GTK_WINDOW(window.Widget())) : nullptr;
+  const char* title = forms::gtk::WidgetOf(window) != nullptr
+                          ? gtk_window_get_title(GTK_WINDOW(forms::gtk::WidgetOf(window)))
+                          : nullptr;
   texts["title (shown)"] = title != nullptr ? title : "";
   return texts;
 }
@@ -152,26 +155,26 @@ AboutSeen OpenAbout(const std::string& screenshot) {
       w.finished = true;
       return G_SOURCE_REMOVE;
     }
-    if (fAbout->Widget() == nullptr || !gtk_widget_get_mapped(fAbout->Widget()) ||
-        ++w.mapped_ticks < 10) {
+    if (forms::gtk::WidgetOf(fAbout) == nullptr ||
+        !gtk_widget_get_mapped(forms::gtk::WidgetOf(fAbout)) || ++w.mapped_ticks < 10) {
       return G_SOURCE_CONTINUE;  // drawn by the time it has been up 200 ms
     }
     w.seen.shown = true;
     w.seen.texts = TranslatableTexts(*fAbout);
-    w.seen.ok_button = InnerLabelText(fAbout->BitBtn1->Widget());
+    w.seen.ok_button = InnerLabelText(forms::gtk::WidgetOf(fAbout->BitBtn1));
     if (!w.screenshot.empty()) {
       g_mkdir_with_parents(CHOKECALC_SCREENSHOT_DIR, 0755);
-      const std::string command = "import -window " +
-                                  std::to_string(testing_gui::WindowXid(fAbout->Widget())) + " '" +
-                                  CHOKECALC_SCREENSHOT_DIR + "/" + w.screenshot + "'";
+      const std::string command =
+          "import -window " + std::to_string(testing_gui::WindowXid(forms::gtk::WidgetOf(fAbout))) +
+          " '" + CHOKECALC_SCREENSHOT_DIR + "/" + w.screenshot + "'";
       g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, nullptr, nullptr);
     }
-    gtk_button_clicked(GTK_BUTTON(fAbout->BitBtn1->Widget()));
+    gtk_button_clicked(GTK_BUTTON(forms::gtk::WidgetOf(fAbout->BitBtn1)));
     w.finished = true;
     return G_SOURCE_REMOVE;
   };
   const guint source = g_timeout_add(20, tick, &watch);
-  testing_gui::Click(fMain->BitBtn2->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->BitBtn2));
   testing_gui::RunUntil([&] { return watch.finished && !fAbout->InModal(); }, 15000);
   if (!watch.finished) g_source_remove(source);
   return watch.seen;
@@ -194,7 +197,7 @@ class WindowsLanguage : public ::testing::Test {
     forms::App().CreateForm(fAbout);
     ASSERT_NE(fAbout, nullptr);
     fMain->Show();
-    ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+    ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
     // Count the entries' change events, keeping what they do.
     fMain->LDest->SetOnChange([this](forms::Component* sender) {
       ++changes_;
@@ -212,11 +215,11 @@ class WindowsLanguage : public ::testing::Test {
     delete fMain;
     fMain = nullptr;
     calc::SetMessageBox(nullptr);
-    for (forms::MessageText* text : forms::MessageTexts()) text->SetCurrent(text->Default());
+    for (base::MessageText* text : base::MessageTexts()) text->SetCurrent(text->Default());
   }
 
-  static void ClickEn() { testing_gui::Click(fMain->Button1->Widget()); }
-  static void ClickRu() { testing_gui::Click(fMain->Button2->Widget()); }
+  static void ClickEn() { testing_gui::Click(forms::gtk::WidgetOf(fMain->Button1)); }
+  static void ClickRu() { testing_gui::Click(forms::gtk::WidgetOf(fMain->Button2)); }
 
   static std::vector<std::string> Results() {
     return {fMain->CustomResult->Caption(),   fMain->MLT0125Result->Caption(),
@@ -260,7 +263,7 @@ TEST_F(WindowsLanguage, EnglishThenRussianRestoresEveryText) {
   }
   EXPECT_GT(unchanged, 10u);  // buttons, entries, results, hints
 
-  SaveScreenshot(fMain->Widget(), "main_window_en.png");
+  SaveScreenshot(forms::gtk::WidgetOf(fMain), "main_window_en.png");
 
   ClickEn();
   EXPECT_EQ(TranslatableTexts(*fMain), english);  // twice is once
@@ -273,9 +276,9 @@ TEST_F(WindowsLanguage, EnglishThenRussianRestoresEveryText) {
 }
 
 TEST_F(WindowsLanguage, EntriesCountsAndButtonCaptionsSurviveEvenWithBadText) {
-  testing_gui::Click(fMain->LDest->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->LDest));
   testing_gui::Type("10");
-  testing_gui::Click(fMain->CustomD->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->CustomD));
   {
     DialogWatcher bad({Answer::ReturnKey});
     testing_gui::Type("q");  // a bad diameter: one box now
@@ -305,7 +308,7 @@ TEST_F(WindowsLanguage, EntriesCountsAndButtonCaptionsSurviveEvenWithBadText) {
 
 TEST_F(WindowsLanguage, ErrorBoxSpeaksTheChosenLanguage) {
   ClickEn();
-  testing_gui::Click(fMain->LDest->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->LDest));
   {
     DialogWatcher watcher({Answer::ReturnKey});
     testing_gui::Type("x");
@@ -323,7 +326,7 @@ TEST_F(WindowsLanguage, ErrorBoxSpeaksTheChosenLanguage) {
     EXPECT_EQ(watcher.Seen()[0].text, "Only positive numbers are allowed!");
   }
   ClickRu();
-  testing_gui::Click(fMain->LDest->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->LDest));
   DialogWatcher watcher({Answer::ReturnKey});
   testing_gui::Key("ctrl+a");
   testing_gui::Type("y");
@@ -338,8 +341,8 @@ TEST_F(WindowsLanguage, FailedSwitchesChangeNoWindowText) {
   EXPECT_FALSE(i18n::TranslateFromResource("project1.de"));
   EXPECT_EQ(TranslatableTexts(*fMain), english);
 
-  i18n::testing::SetBeforeMessageTextReset([](const forms::MessageText& text) {
-    if (text.Key() == "unit1.msgnumallowed") throw forms::Exception("cannot set the text");
+  i18n::testing::SetBeforeMessageTextReset([](const base::MessageText& text) {
+    if (text.Key() == "unit1.msgnumallowed") throw base::Exception("cannot set the text");
   });
   ::testing::internal::CaptureStderr();
   const bool result = i18n::TranslateFromResource("project1.ru");
@@ -354,7 +357,7 @@ TEST_F(WindowsLanguage, FailedSwitchesChangeNoWindowText) {
 
 TEST_F(WindowsLanguage, AboutDialogIsRetextedWhileHidden) {
   // Room above the main window, so the dialog centred over it is all on screen.
-  gtk_window_move(GTK_WINDOW(fMain->Widget()), 200, 200);
+  gtk_window_move(GTK_WINDOW(forms::gtk::WidgetOf(fMain)), 200, 200);
   testing_gui::RunUntil([] { return false; }, 100);
   const AboutSeen before = OpenAbout("");
   ASSERT_TRUE(before.shown);
@@ -417,7 +420,7 @@ TEST_F(WindowsLanguage, CatalogKeysAndSourcesMatchTheBuiltInTexts) {
   EXPECT_TRUE(recorder.keys.contains("tfabout.label5.caption"));  // hidden window too
 
   // Give the entries without a translation one, so the reader keeps all 38.
-  std::string text = forms::Resources().Find("project1.ru", "PO")->value;
+  std::string text = base::Resources().Find("project1.ru", "PO")->value;
   for (std::size_t at = 0; (at = text.find("msgstr \"\"\n", at)) != std::string::npos;) {
     const std::size_t next = at + std::string_view("msgstr \"\"\n").size();
     if (next < text.size() && text[next] == '"') {
@@ -439,7 +442,7 @@ TEST_F(WindowsLanguage, CatalogKeysAndSourcesMatchTheBuiltInTexts) {
     std::string built_in;
     bool found = false;
     for (const auto& [key, value] : texts) {
-      if (i18n::AsciiLower(key) == entry.key) {
+      if (base::AsciiLowerCase(key) == entry.key) {
         built_in = value;
         found = true;
       }

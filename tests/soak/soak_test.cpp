@@ -240,13 +240,13 @@ struct Figures {
 // Gives the main window the X input focus back and waits until the toolkit
 // has seen it.
 void TakeFocus() {
-  XSetInputFocus(XDisplay(), GDK_WINDOW_XID(gtk_widget_get_window(fMain->Widget())), RevertToParent,
-                 CurrentTime);
+  XSetInputFocus(XDisplay(), GDK_WINDOW_XID(gtk_widget_get_window(forms::gtk::WidgetOf(fMain))),
+                 RevertToParent, CurrentTime);
   Deliver();
   // The focus events came with the round trip; should they not have, wait
   // for them (with a time limit).
-  if (!gtk_window_is_active(GTK_WINDOW(fMain->Widget()))) {
-    testing_gui::FocusWindow(fMain->Widget());
+  if (!gtk_window_is_active(GTK_WINDOW(forms::gtk::WidgetOf(fMain)))) {
+    testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain));
   }
 }
 
@@ -366,7 +366,7 @@ class Soak {
     const std::string ldest = fMain->LDest->Text();
     boxes.seen.clear();
     const auto start = std::chrono::steady_clock::now();
-    testing_gui::Click(button->Widget());
+    testing_gui::Click(forms::gtk::WidgetOf(button));
     figures_.seconds_switching += Seconds(start);
     ++figures_.switches;
     std::string& expected = english ? english_label_ : russian_label_;
@@ -399,9 +399,10 @@ class SoakTest : public ::testing::Test {
     forms::App().CreateForm(fMain);
     forms::App().CreateForm(ui::fAbout);  // re-texted by every switch, hidden
     fMain->Show();
-    ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+    ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
     for (forms::Edit* entry : {fMain->LDest, fMain->CustomD}) {
-      g_signal_connect(entry->Widget(), "key-press-event", G_CALLBACK(&OnEntryKeyPress), nullptr);
+      g_signal_connect(forms::gtk::WidgetOf(entry), "key-press-event", G_CALLBACK(&OnEntryKeyPress),
+                       nullptr);
     }
     hook_ = g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, &OnMap, nullptr,
                                        nullptr);

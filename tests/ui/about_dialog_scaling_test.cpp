@@ -41,7 +41,7 @@ class AboutDialogScalingTest : public ::testing::Test {
     ui::fMain->Show();
     // Away from the screen's edges, so the dialog centred over it is all
     // on the screen.
-    about_test::MoveWindowTo(ui::fMain->Widget(), 100, 100);
+    about_test::MoveWindowTo(forms::gtk::WidgetOf(ui::fMain), 100, 100);
   }
 
   static double Factor() { return forms::App().ScreenPixelsPerInch() / 96.0; }
@@ -51,7 +51,7 @@ class AboutDialogScalingTest : public ::testing::Test {
   static void ShowOnceAndClose() {
     about_test::WhileModal driver([] {
       if (!about_test::AboutIsUp()) return false;
-      about_test::Rect client = about_test::ClientRect(fAbout->Widget());
+      about_test::Rect client = about_test::ClientRect(forms::gtk::WidgetOf(fAbout));
       EXPECT_EQ(client.width, Scaled(441));
       EXPECT_EQ(client.height, Scaled(443));
       testing_gui::Key("Return");
@@ -104,8 +104,9 @@ TEST_F(AboutDialogScalingTest, FontsAreDrawnAtTheScaledHeight) {
   ShowOnceAndClose();
   for (const Expected& e : kFonts) {
     SCOPED_TRACE(e.label->Name());
-    gtk_widget_ensure_style(e.label->Widget());
-    const PangoFontDescription* used = gtk_widget_get_style(e.label->Widget())->font_desc;
+    gtk_widget_ensure_style(forms::gtk::WidgetOf(e.label));
+    const PangoFontDescription* used =
+        gtk_widget_get_style(forms::gtk::WidgetOf(e.label))->font_desc;
     EXPECT_STREQ(pango_font_description_get_family(used), "Sans");
     EXPECT_EQ(pango_font_description_get_weight(used), PANGO_WEIGHT_BOLD);
     EXPECT_TRUE(pango_font_description_get_size_is_absolute(used));
@@ -136,7 +137,7 @@ TEST_F(AboutDialogScalingTest, LeavesAScreenshot) {
   about_test::WhileModal driver([&] {
     if (!about_test::AboutIsUp()) return false;
     saved =
-        about_test::SaveScreen(about_test::ClientRect(fAbout->Widget()),
+        about_test::SaveScreen(about_test::ClientRect(forms::gtk::WidgetOf(fAbout)),
                                std::string(CHOKECALC_SCREENSHOT_DIR) + "/about_dialog_" +
                                    std::to_string(forms::App().ScreenPixelsPerInch()) + "dpi.png");
     testing_gui::Key("Return");

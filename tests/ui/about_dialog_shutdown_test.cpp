@@ -39,25 +39,26 @@ void OnDestroy(GtkWidget*, gpointer name) {
 }
 
 void WatchDestroy(forms::Form* form, const char* name) {
-  g_signal_connect_data(form->Widget(), "destroy", reinterpret_cast<GCallback>(&OnDestroy),
-                        const_cast<char*>(name), nullptr, static_cast<GConnectFlags>(0));
+  g_signal_connect_data(forms::gtk::WidgetOf(form), "destroy",
+                        reinterpret_cast<GCallback>(&OnDestroy), const_cast<char*>(name), nullptr,
+                        static_cast<GConnectFlags>(0));
 }
 
 // Runs once the event loop is up: the user opens the dialog, closes it with
 // Enter, then closes the program with the red cross.
 gboolean UseTheProgram(gpointer) {
-  if (!gtk_widget_get_mapped(ui::fMain->Widget())) return TRUE;
+  if (!gtk_widget_get_mapped(forms::gtk::WidgetOf(ui::fMain))) return TRUE;
   about_test::WhileModal driver([] {
     if (!about_test::AboutIsUp()) return false;
     seen.about_opened = true;
     testing_gui::Key("Return");
     return true;
   });
-  testing_gui::FocusWindow(ui::fMain->Widget());
-  testing_gui::Click(ui::fMain->BitBtn2->Widget());
+  testing_gui::FocusWindow(forms::gtk::WidgetOf(ui::fMain));
+  testing_gui::Click(forms::gtk::WidgetOf(ui::fMain->BitBtn2));
   testing_gui::RunUntil([&] { return driver.Done() && !ui::fAbout->InModal(); });
   seen.about_result = ui::fAbout->ModalResult();
-  testing_gui::Click(ui::fMain->BitBtn1->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(ui::fMain->BitBtn1));
   return FALSE;
 }
 

@@ -127,7 +127,7 @@ void WatchForStrayModal() {
 }
 
 bool AboutIsUp(bool give_focus) {
-  GtkWidget* window = ui::fAbout->Widget();
+  GtkWidget* window = forms::gtk::WidgetOf(ui::fAbout);
   if (!testing_gui::RunUntil([window] { return gtk_widget_get_mapped(window) != FALSE; })) {
     return false;
   }

@@ -33,7 +33,7 @@ class AboutDialogTest : public ::testing::Test {
     ui::fMain->Show();
     // Away from the screen's edges, so the dialog centred over it is all
     // on the screen.
-    about_test::MoveWindowTo(ui::fMain->Widget(), 100, 100);
+    about_test::MoveWindowTo(forms::gtk::WidgetOf(ui::fMain), 100, 100);
     testing_gui::Settle();
   }
   void SetUp() override {
@@ -105,18 +105,18 @@ TEST_F(AboutDialogTest, IsCreatedHiddenAfterTheMainWindowWithDialogFrameAndNoIco
   bool hung = false;
   ShowAndThen(
       [] {
-        GtkWindow* window = GTK_WINDOW(fAbout->Widget());
+        GtkWindow* window = GTK_WINDOW(forms::gtk::WidgetOf(fAbout));
         EXPECT_STREQ(gtk_window_get_title(window), "О программе");
         EXPECT_FALSE(gtk_window_get_resizable(window));
         EXPECT_EQ(gtk_window_get_type_hint(window), GDK_WINDOW_TYPE_HINT_DIALOG);
         EXPECT_EQ(gtk_window_get_icon(window), nullptr);
-        EXPECT_FALSE(about_test::HasProperty(fAbout->Widget(), "_NET_WM_ICON"));
-        about_test::Rect client = about_test::ClientRect(fAbout->Widget());
+        EXPECT_FALSE(about_test::HasProperty(forms::gtk::WidgetOf(fAbout), "_NET_WM_ICON"));
+        about_test::Rect client = about_test::ClientRect(forms::gtk::WidgetOf(fAbout));
         EXPECT_EQ(client.width, 441);
         EXPECT_EQ(client.height, 443);
         // Centred over the main window, halves truncated toward zero; with
         // no window manager there are no frames to allow for.
-        about_test::Rect main = about_test::ClientRect(ui::fMain->Widget());
+        about_test::Rect main = about_test::ClientRect(forms::gtk::WidgetOf(ui::fMain));
         EXPECT_EQ(client.x, main.x + (main.width - client.width) / 2);
         EXPECT_EQ(client.y, main.y + (main.height - client.height) / 2);
         testing_gui::Key("Return");
@@ -152,12 +152,13 @@ TEST_F(AboutDialogTest, ControlsSitWhereTheLayoutPutsThem) {
           // text) have exactly their layout size.
           int x = -1;
           int y = -1;
-          gtk_widget_translate_coordinates(control->Widget(), control->Parent()->ClientWidget(), 0,
-                                           0, &x, &y);
+          gtk_widget_translate_coordinates(forms::gtk::WidgetOf(control),
+                                           forms::gtk::ClientWidgetOf(control->Parent()), 0, 0, &x,
+                                           &y);
           EXPECT_EQ(x, p.left);
           EXPECT_EQ(y, p.top);
           if (dynamic_cast<forms::Label*>(control) == nullptr) {
-            GdkRectangle r = testing_gui::WidgetRect(control->Widget());
+            GdkRectangle r = testing_gui::WidgetRect(forms::gtk::WidgetOf(control));
             EXPECT_EQ(r.width, p.width);
             EXPECT_EQ(r.height, p.height);
           }
@@ -191,9 +192,9 @@ TEST_F(AboutDialogTest, TextsAreTheLayoutsByteForByte) {
     auto* label = dynamic_cast<forms::Label*>(fAbout->FindComponent(e.name));
     ASSERT_NE(label, nullptr);
     // What the toolkit shows: the same bytes, plain text, not a link.
-    EXPECT_EQ(testing_gui::WidgetText(label->Widget()), e.text);
-    EXPECT_FALSE(gtk_label_get_use_markup(GTK_LABEL(label->Widget())));
-    EXPECT_FALSE(gtk_label_get_selectable(GTK_LABEL(label->Widget())));
+    EXPECT_EQ(testing_gui::WidgetText(forms::gtk::WidgetOf(label)), e.text);
+    EXPECT_FALSE(gtk_label_get_use_markup(GTK_LABEL(forms::gtk::WidgetOf(label))));
+    EXPECT_FALSE(gtk_label_get_selectable(GTK_LABEL(forms::gtk::WidgetOf(label))));
   }
 }
 
@@ -211,12 +212,14 @@ TEST_F(AboutDialogTest, TitleAndCaptionLabelsHaveTheirOwnBoldSansFonts) {
   bool hung = false;
   ShowAndThen(
       [&] {
-        const PangoFontDescription* desktop = gtk_widget_get_style(fAbout->Widget())->font_desc;
+        const PangoFontDescription* desktop =
+            gtk_widget_get_style(forms::gtk::WidgetOf(fAbout))->font_desc;
         for (const ExpectedFont& e : kFonts) {
           SCOPED_TRACE(e.name);
           auto* label = dynamic_cast<forms::Label*>(fAbout->FindComponent(e.name));
           ASSERT_NE(label, nullptr);
-          const PangoFontDescription* used = gtk_widget_get_style(label->Widget())->font_desc;
+          const PangoFontDescription* used =
+              gtk_widget_get_style(forms::gtk::WidgetOf(label))->font_desc;
           if (!e.own_font) {
             EXPECT_TRUE(label->Font().IsDefault());
             EXPECT_TRUE(pango_font_description_equal(used, desktop));
@@ -279,12 +282,12 @@ TEST_F(AboutDialogTest, PicturesAreDrawnAtNaturalSizeAndThePhotographCentred) {
   bool hung = false;
   ShowAndThen(
       [&] {
-        GtkWidget* window = fAbout->Widget();
+        GtkWidget* window = forms::gtk::WidgetOf(fAbout);
         for (const ExpectedPicture& e : kPictures) {
           SCOPED_TRACE(e.name);
           auto* image = dynamic_cast<forms::Image*>(fAbout->FindComponent(e.name));
           ASSERT_NE(image, nullptr);
-          GdkPixbuf* picture = gtk_image_get_pixbuf(GTK_IMAGE(image->Widget()));
+          GdkPixbuf* picture = gtk_image_get_pixbuf(GTK_IMAGE(forms::gtk::WidgetOf(image)));
           ASSERT_NE(picture, nullptr);
           EXPECT_EQ(gdk_pixbuf_get_width(picture), e.width);
           EXPECT_EQ(gdk_pixbuf_get_height(picture), e.height);
@@ -292,7 +295,8 @@ TEST_F(AboutDialogTest, PicturesAreDrawnAtNaturalSizeAndThePhotographCentred) {
           EXPECT_EQ(image->Center(), e.offset_x != 0);
           int x = 0;
           int y = 0;
-          ASSERT_TRUE(gtk_widget_translate_coordinates(image->Widget(), window, 0, 0, &x, &y));
+          ASSERT_TRUE(
+              gtk_widget_translate_coordinates(forms::gtk::WidgetOf(image), window, 0, 0, &x, &y));
           ASSERT_TRUE(testing_gui::RunUntil(
               [&] { return DifferingPixels(window, x + e.offset_x, y, picture) == 0; }, 2000))
               << DifferingPixels(window, x + e.offset_x, y, picture) << " pixels differ";
@@ -321,7 +325,7 @@ TEST_F(AboutDialogTest, OkButtonHasTheStandardCaptionAndPictureAndIsTheDefault) 
   bool hung = false;
   ShowAndThen(
       [&] {
-        GtkWidget* button = ok.Widget();
+        GtkWidget* button = forms::gtk::WidgetOf(ok);
         EXPECT_TRUE(gtk_widget_has_default(button));
         EXPECT_EQ(fAbout->ActiveControl(), &ok);  // the first tab stop
         GtkWidget* image = nullptr;
@@ -368,8 +372,9 @@ const CloseWay kCloseWays[] = {
     {"keypad Enter", [] { testing_gui::Key("KP_Enter"); }, forms::mrOK},
     {"space on the focused OK", [] { testing_gui::Key("space"); }, forms::mrOK},
     {"mnemonic Alt+O", [] { about_test::AltKey("o"); }, forms::mrOK},
-    {"click on OK", [] { testing_gui::Click(fAbout->BitBtn1->Widget()); }, forms::mrOK},
-    {"close control", [] { about_test::SendDeleteWindow(fAbout->Widget()); }, forms::mrCancel},
+    {"click on OK", [] { testing_gui::Click(forms::gtk::WidgetOf(fAbout->BitBtn1)); }, forms::mrOK},
+    {"close control", [] { about_test::SendDeleteWindow(forms::gtk::WidgetOf(fAbout)); },
+     forms::mrCancel},
 };
 
 class AboutDialogCloseTest : public AboutDialogTest,
@@ -390,7 +395,7 @@ TEST_P(AboutDialogCloseTest, EndsTheShowingHidesTheDialogAndKeepsItsTexts) {
   EXPECT_FALSE(fAbout->Showing());
   EXPECT_FALSE(fAbout->InModal());
   testing_gui::Settle();
-  EXPECT_FALSE(gtk_widget_get_mapped(fAbout->Widget()));
+  EXPECT_FALSE(gtk_widget_get_mapped(forms::gtk::WidgetOf(fAbout)));
   // Hidden, not destroyed; the program goes on.
   EXPECT_EQ(fAbout, dialog);
   EXPECT_NE(std::find(forms::Forms().begin(), forms::Forms().end(), dialog), forms::Forms().end());
@@ -427,7 +432,7 @@ TEST_F(AboutDialogTest, ClickingTextsAndPicturesDoesNothing) {
             seen.push_back(std::string(name) + " missing");
             continue;
           }
-          testing_gui::Click(control->Widget());
+          testing_gui::Click(forms::gtk::WidgetOf(control));
           // Still shown, still modal, nothing chosen, OK keeps the focus.
           if (!fAbout->Showing() || fAbout->ModalResult() != forms::mrNone ||
               fAbout->ActiveControl() != fAbout->BitBtn1) {

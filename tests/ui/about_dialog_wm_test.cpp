@@ -47,11 +47,11 @@ class AboutDialogDesktopTest : public ::testing::Test {
     about_test::CreateProgramWindows();
     about_test::WatchForStrayModal();
     if (!fMain->Showing()) fMain->Show();
-    gtk_window_present(GTK_WINDOW(fMain->Widget()));
+    gtk_window_present(GTK_WINDOW(forms::gtk::WidgetOf(fMain)));
   }
   void SetUp() override {
     ASSERT_TRUE(testing_gui::RunUntil(
-        [] { return gtk_window_is_active(GTK_WINDOW(fMain->Widget())) != FALSE; }));
+        [] { return gtk_window_is_active(GTK_WINDOW(forms::gtk::WidgetOf(fMain))) != FALSE; }));
     ASSERT_FALSE(fAbout->Showing());
     fAbout->SetModalResult(forms::mrNone);
   }
@@ -73,7 +73,7 @@ class AboutDialogDesktopTest : public ::testing::Test {
     testing_gui::Settle();
   }
 
-  static void ClickQuestionMark() { testing_gui::Click(fMain->BitBtn2->Widget()); }
+  static void ClickQuestionMark() { testing_gui::Click(forms::gtk::WidgetOf(fMain->BitBtn2)); }
 };
 
 TEST_F(AboutDialogDesktopTest, ClickOpensItModalOverTheMainWindowAndEnterClosesItAtOnce) {
@@ -83,15 +83,16 @@ TEST_F(AboutDialogDesktopTest, ClickOpensItModalOverTheMainWindowAndEnterClosesI
   bool ok_focused = false;
   std::string ldest_while_open;
   OpenAndThen(&ClickQuestionMark, [&] {
-    modal = fAbout->InModal() && gtk_window_get_modal(GTK_WINDOW(fAbout->Widget()));
-    transient =
-        gtk_window_get_transient_for(GTK_WINDOW(fAbout->Widget())) == GTK_WINDOW(fMain->Widget());
+    modal = fAbout->InModal() && gtk_window_get_modal(GTK_WINDOW(forms::gtk::WidgetOf(fAbout)));
+    transient = gtk_window_get_transient_for(GTK_WINDOW(forms::gtk::WidgetOf(fAbout))) ==
+                GTK_WINDOW(forms::gtk::WidgetOf(fMain));
     ok_focused = fAbout->ActiveControl() == fAbout->BitBtn1;
     // The main window takes no input meanwhile.
-    testing_gui::Click(fMain->LDest->Widget());
+    testing_gui::Click(forms::gtk::WidgetOf(fMain->LDest));
     testing_gui::Type("7");
     ldest_while_open = fMain->LDest->Text();
-    testing_gui::RunUntil([] { return gtk_window_is_active(GTK_WINDOW(fAbout->Widget())); });
+    testing_gui::RunUntil(
+        [] { return gtk_window_is_active(GTK_WINDOW(forms::gtk::WidgetOf(fAbout))); });
     testing_gui::Key("Return");
   });
   EXPECT_TRUE(modal);
@@ -100,10 +101,10 @@ TEST_F(AboutDialogDesktopTest, ClickOpensItModalOverTheMainWindowAndEnterClosesI
   EXPECT_EQ(ldest_while_open, "");
   EXPECT_EQ(fAbout->ModalResult(), forms::mrOK);
   EXPECT_FALSE(fAbout->Showing());
-  EXPECT_FALSE(gtk_widget_get_mapped(fAbout->Widget()));
+  EXPECT_FALSE(gtk_widget_get_mapped(forms::gtk::WidgetOf(fAbout)));
   EXPECT_EQ(MainWindowState(), main_before);
   EXPECT_TRUE(testing_gui::RunUntil(
-      [] { return gtk_window_is_active(GTK_WINDOW(fMain->Widget())) != FALSE; }));
+      [] { return gtk_window_is_active(GTK_WINDOW(forms::gtk::WidgetOf(fMain))) != FALSE; }));
 }
 
 class AboutDialogKeyboardTest : public AboutDialogDesktopTest,
@@ -133,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, AboutDialogKeyboardTest, ::testing::Values("space
 
 TEST_F(AboutDialogDesktopTest, CloseControlReturnsToAnUnchangedMainWindow) {
   // Something worth keeping in the main window first.
-  ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
-  testing_gui::Click(fMain->LDest->Widget());
+  ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->LDest));
   // The window manager sees the click first and passes it on.
   ASSERT_TRUE(testing_gui::RunUntil([] { return fMain->LDest->Focused(); }));
   testing_gui::Type("100");
@@ -142,8 +143,9 @@ TEST_F(AboutDialogDesktopTest, CloseControlReturnsToAnUnchangedMainWindow) {
   ASSERT_EQ(fMain->Ferrite28Result->Caption(), "85");
   std::vector<std::string> main_before = MainWindowState();
   bool closed_by_manager = false;
-  OpenAndThen(&ClickQuestionMark,
-              [&] { closed_by_manager = about_test::WindowManagerClose(fAbout->Widget()); });
+  OpenAndThen(&ClickQuestionMark, [&] {
+    closed_by_manager = about_test::WindowManagerClose(forms::gtk::WidgetOf(fAbout));
+  });
   EXPECT_TRUE(closed_by_manager);
   EXPECT_EQ(fAbout->ModalResult(), forms::mrCancel);
   EXPECT_FALSE(fAbout->Showing());
@@ -151,7 +153,7 @@ TEST_F(AboutDialogDesktopTest, CloseControlReturnsToAnUnchangedMainWindow) {
   EXPECT_TRUE(fMain->Showing());
   EXPECT_EQ(MainWindowState(), main_before);
   EXPECT_TRUE(testing_gui::RunUntil(
-      [] { return gtk_window_is_active(GTK_WINDOW(fMain->Widget())) != FALSE; }));
+      [] { return gtk_window_is_active(GTK_WINDOW(forms::gtk::WidgetOf(fMain))) != FALSE; }));
   // The focus is back on the button the user pressed.
   EXPECT_EQ(fMain->ActiveControl(), fMain->BitBtn2);
 }
@@ -173,17 +175,17 @@ TEST_F(AboutDialogDesktopTest, CentredByTheRuleEachTimeOverWhereverTheMainWindow
   std::vector<std::string> first_texts;
   for (const Place& place : kPlaces) {
     SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y));
-    ASSERT_TRUE(about_test::MoveWindowTo(fMain->Widget(), place.x, place.y));
+    ASSERT_TRUE(about_test::MoveWindowTo(forms::gtk::WidgetOf(fMain), place.x, place.y));
     Rect main_frame;
     Rect main_client;
     Rect dialog_frame;
     Rect dialog_client;
     std::vector<std::string> texts;
     OpenAndThen(&ClickQuestionMark, [&] {
-      main_frame = about_test::FrameRect(fMain->Widget());
-      main_client = about_test::ClientRect(fMain->Widget());
-      dialog_frame = about_test::FrameRect(fAbout->Widget());
-      dialog_client = about_test::ClientRect(fAbout->Widget());
+      main_frame = about_test::FrameRect(forms::gtk::WidgetOf(fMain));
+      main_client = about_test::ClientRect(forms::gtk::WidgetOf(fMain));
+      dialog_frame = about_test::FrameRect(forms::gtk::WidgetOf(fAbout));
+      dialog_client = about_test::ClientRect(forms::gtk::WidgetOf(fAbout));
       texts = AboutTexts();
       testing_gui::Key("Return");
     });
@@ -212,11 +214,11 @@ TEST_F(AboutDialogDesktopTest, DialogFrameWithoutIconAndOfFixedSizeOnEveryShowin
     bool fixed = false;
     std::string type;
     OpenAndThen(&ClickQuestionMark, [&] {
-      main_has_icon = about_test::HasProperty(fMain->Widget(), "_NET_WM_ICON");
-      icon = about_test::HasProperty(fAbout->Widget(), "_NET_WM_ICON");
-      icon_hint = about_test::HintsNameAnIcon(fAbout->Widget());
-      fixed = about_test::FixedSizeHints(fAbout->Widget(), 441, 443);
-      type = about_test::WindowType(fAbout->Widget());
+      main_has_icon = about_test::HasProperty(forms::gtk::WidgetOf(fMain), "_NET_WM_ICON");
+      icon = about_test::HasProperty(forms::gtk::WidgetOf(fAbout), "_NET_WM_ICON");
+      icon_hint = about_test::HintsNameAnIcon(forms::gtk::WidgetOf(fAbout));
+      fixed = about_test::FixedSizeHints(forms::gtk::WidgetOf(fAbout), 441, 443);
+      type = about_test::WindowType(forms::gtk::WidgetOf(fAbout));
       testing_gui::Key("Return");
     });
     EXPECT_TRUE(main_has_icon);  // the probe sees icons where there are some
@@ -228,12 +230,12 @@ TEST_F(AboutDialogDesktopTest, DialogFrameWithoutIconAndOfFixedSizeOnEveryShowin
 }
 
 TEST_F(AboutDialogDesktopTest, LeavesAScreenshotOfTheDialogWithItsFrame) {
-  ASSERT_TRUE(about_test::MoveWindowTo(fMain->Widget(), 100, 150));
+  ASSERT_TRUE(about_test::MoveWindowTo(forms::gtk::WidgetOf(fMain), 100, 150));
   bool saved = false;
   OpenAndThen(&ClickQuestionMark, [&] {
     // Everything drawn before the picture is taken.
     testing_gui::RunUntil([] { return false; }, 300);
-    saved = about_test::SaveScreen(about_test::FrameRect(fAbout->Widget()),
+    saved = about_test::SaveScreen(about_test::FrameRect(forms::gtk::WidgetOf(fAbout)),
                                    CHOKECALC_SCREENSHOT_DIR "/about_dialog_96dpi.png");
     testing_gui::Key("Return");
   });

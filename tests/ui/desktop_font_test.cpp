@@ -72,7 +72,7 @@ void Controls(GtkWidget* fixed, std::vector<GtkWidget*>& out) {
 
 // Checks one shown window; `what` names the case in failures.
 void CheckWindow(forms::Form& form, const std::string& what) {
-  GtkWidget* window = form.Widget();
+  GtkWidget* window = forms::gtk::WidgetOf(form);
   GtkWidget* client = gtk_bin_get_child(GTK_BIN(window));
   std::vector<GtkWidget*> controls;
   Controls(client, controls);
@@ -122,8 +122,9 @@ void CheckWindow(forms::Form& form, const std::string& what) {
 void Screenshot(forms::Form& form, const std::string& name) {
   testing_gui::RunUntil([] { return false; }, 300);
   const std::string file = std::string(CHOKECALC_SCREENSHOT_DIR) + "/" + name + ".png";
-  const std::string command =
-      "import -window " + std::to_string(testing_gui::WindowXid(form.Widget())) + " '" + file + "'";
+  const std::string command = "import -window " +
+                              std::to_string(testing_gui::WindowXid(forms::gtk::WidgetOf(form))) +
+                              " '" + file + "'";
   g_mkdir_with_parents(CHOKECALC_SCREENSHOT_DIR, 0755);
   gint status = -1;
   ASSERT_TRUE(g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr));
@@ -145,7 +146,7 @@ struct Size {
 
 Size ClientSize(forms::Form& form) {
   GtkAllocation a;
-  gtk_widget_get_allocation(gtk_bin_get_child(GTK_BIN(form.Widget())), &a);
+  gtk_widget_get_allocation(gtk_bin_get_child(GTK_BIN(forms::gtk::WidgetOf(form))), &a);
   return {a.width, a.height};
 }
 
@@ -201,7 +202,7 @@ TEST_P(DesktopFont, EveryTextFitsInBothWindowsAndLanguages) {
       Screenshot(*fMain, "main-window-" + tail);
       // Centred over a main window in the top-left corner, the taller
       // dialog would start above the screen.
-      gtk_window_move(GTK_WINDOW(fMain->Widget()), 200, 200);
+      gtk_window_move(GTK_WINDOW(forms::gtk::WidgetOf(fMain)), 200, 200);
       testing_gui::Settle();
       fAbout->Show();
       Screenshot(*fAbout, "about-dialog-" + tail);

@@ -42,7 +42,7 @@ class MainWindowTest : public ::testing::Test {
     forms::App().CreateForm(fMain);
     ASSERT_NE(fMain, nullptr);
     fMain->Show();
-    ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+    ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
   }
   void TearDown() override {
     delete fMain;
@@ -62,13 +62,13 @@ class MainWindowTest : public ::testing::Test {
 
   // Puts the focus into LDest as a user does: with the mouse.
   static void ClickLDest() {
-    testing_gui::Click(fMain->LDest->Widget());
+    testing_gui::Click(forms::gtk::WidgetOf(fMain->LDest));
     ASSERT_TRUE(fMain->LDest->Focused());
   }
 };
 
 TEST_F(MainWindowTest, StartsWithQuestionMarksAndFourSelectedInCustomD) {
-  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(fMain->Widget())),
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(forms::gtk::WidgetOf(fMain))),
                "Расчет простых самодельных дросселей");
   EXPECT_EQ(Results(), All("?"));
   EXPECT_EQ(fMain->LDest->Text(), "");
@@ -76,8 +76,8 @@ TEST_F(MainWindowTest, StartsWithQuestionMarksAndFourSelectedInCustomD) {
   EXPECT_TRUE(fMain->CustomD->Focused());
   EXPECT_EQ(fMain->CustomD->SelStart(), 0);
   EXPECT_EQ(fMain->CustomD->SelLength(), 1);
-  EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(fMain->Widget())));
-  GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(fMain->Widget()));
+  EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(forms::gtk::WidgetOf(fMain))));
+  GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(forms::gtk::WidgetOf(fMain)));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(gdk_pixbuf_get_width(icon), 64);
   EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, WorkedExamplesByTyping) {
   EXPECT_EQ(Results(), (std::vector<std::string>{"51", "78", "72", "58", "43", "38", "27"}));
 
   // Emptying CustomD changes only the own-former count.
-  testing_gui::Click(fMain->CustomD->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->CustomD));
   testing_gui::Key("Delete");
   EXPECT_EQ(fMain->CustomD->Text(), "");
   EXPECT_EQ(Results(), (std::vector<std::string>{"0", "78", "72", "58", "43", "38", "27"}));
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, BothEntriesBadGiveTwoBoxesInductanceFirst) {
     ASSERT_EQ(watcher.Seen().size(), 1u);
   }
   testing_gui::SetClipboard("-1");
-  testing_gui::Click(fMain->CustomD->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->CustomD));
   DialogWatcher watcher({Answer::ReturnKey});
   testing_gui::Key("ctrl+v");  // the click selected all: the paste replaces it
   ASSERT_TRUE(testing_gui::RunUntil([&] { return watcher.Seen().size() >= 2; }));
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, MaximumLengthsNineAndThreeCharacters) {
   ClickLDest();
   testing_gui::Type("1234567890");
   EXPECT_EQ(fMain->LDest->Text(), "123456789");
-  testing_gui::Click(fMain->CustomD->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->CustomD));
   testing_gui::Type("12.5");
   EXPECT_EQ(fMain->CustomD->Text(), "12.");
   testing_gui::Key("ctrl+a");
@@ -213,11 +213,11 @@ TEST_F(MainWindowTest, TabCyclesInTabOrderAndSelectsEntryText) {
 TEST_F(MainWindowTest, ClickAndEnterSelectTheWholeEntry) {
   ClickLDest();
   testing_gui::Type("250");
-  testing_gui::ClickAt(fMain->LDest->Widget(), 10, 15);  // already focused: cursor only
+  testing_gui::ClickAt(forms::gtk::WidgetOf(fMain->LDest), 10, 15);  // already focused: cursor only
   EXPECT_EQ(fMain->LDest->SelLength(), 0);
   testing_gui::Key("Return");
   EXPECT_EQ(fMain->LDest->SelLength(), 3);
-  testing_gui::Click(fMain->CustomD->Widget());  // first click after gaining focus
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->CustomD));  // first click after gaining focus
   EXPECT_EQ(fMain->CustomD->SelLength(), 1);
   testing_gui::Type("8");
   EXPECT_EQ(fMain->CustomD->Text(), "8");
@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, ErrorEscapingAHandlerGivesOneReportAndOkResumes) {
   calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
     return forms::App().MessageBox(text, caption, flags);
   });
-  ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+  ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
   testing_gui::Key("BackSpace");
   testing_gui::Type("1");
   EXPECT_EQ(fMain->Ferrite28Result->Caption(), "8");
@@ -256,14 +256,14 @@ TEST_F(MainWindowTest, LanguageButtonsKeepEntriesAndCounts) {
   testing_gui::Type("1");
   std::vector<std::string> counts = Results();
   DialogWatcher watcher({Answer::ReturnKey});
-  testing_gui::Click(fMain->Button1->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->Button1));
   EXPECT_NE(fMain->Label1->Caption(), "Введите требуемую индуктивность, мкГн");
   EXPECT_EQ(Results(), counts);
   EXPECT_EQ(fMain->LDest->Text(), "1");
   EXPECT_EQ(fMain->Button1->Caption(), "EN");
-  testing_gui::Click(fMain->Button2->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->Button2));
   EXPECT_EQ(fMain->Label1->Caption(), "Введите требуемую индуктивность, мкГн");
-  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(fMain->Widget())),
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(forms::gtk::WidgetOf(fMain))),
                "Расчет простых самодельных дросселей");
   EXPECT_EQ(Results(), counts);
   EXPECT_TRUE(watcher.Seen().empty());

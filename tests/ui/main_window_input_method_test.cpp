@@ -72,7 +72,7 @@ bool Mapped(const std::string& path) {
 
 std::string InputMethodOf(forms::Edit* edit) {
   const char* id = gtk_im_multicontext_get_context_id(
-      GTK_IM_MULTICONTEXT(GTK_ENTRY(edit->Widget())->im_context));
+      GTK_IM_MULTICONTEXT(GTK_ENTRY(forms::gtk::WidgetOf(edit))->im_context));
   return id != nullptr ? id : "(none)";
 }
 
@@ -138,14 +138,16 @@ class MainWindowInputMethodTest : public ::testing::Test {
     forms::App().CreateForm(fMain);
     ASSERT_NE(fMain, nullptr);
     fMain->Show();
-    ASSERT_TRUE(testing_gui::RunUntil([] { return gtk_widget_get_mapped(fMain->Widget()); }));
+    ASSERT_TRUE(
+        testing_gui::RunUntil([] { return gtk_widget_get_mapped(forms::gtk::WidgetOf(fMain)); }));
     testing_gui::Settle();
-    ASSERT_FALSE(gtk_window_has_toplevel_focus(GTK_WINDOW(fMain->Widget())));
+    ASSERT_FALSE(gtk_window_has_toplevel_focus(GTK_WINDOW(forms::gtk::WidgetOf(fMain))));
     for (forms::Edit* edit : {fMain->CustomD, fMain->LDest}) {
-      ASSERT_FALSE(gtk_widget_has_focus(edit->Widget()));
+      ASSERT_FALSE(gtk_widget_has_focus(forms::gtk::WidgetOf(edit)));
     }
     // CustomD is the window's focus widget, with its text selected.
-    ASSERT_EQ(gtk_window_get_focus(GTK_WINDOW(fMain->Widget())), fMain->CustomD->Widget());
+    ASSERT_EQ(gtk_window_get_focus(GTK_WINDOW(forms::gtk::WidgetOf(fMain))),
+              forms::gtk::WidgetOf(fMain->CustomD));
   }
 
   void TearDown() override {
@@ -175,14 +177,14 @@ TEST_F(MainWindowInputMethodTest, ShownWithoutModuleWhichLoadsAtTheFirstFocus) {
     EXPECT_FALSE(Mapped(m.module)) << m.module << " was loaded before any focus";
   }
 
-  ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
-  ASSERT_TRUE(gtk_widget_has_focus(fMain->CustomD->Widget()));
+  ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
+  ASSERT_TRUE(gtk_widget_has_focus(forms::gtk::WidgetOf(fMain->CustomD)));
   EXPECT_TRUE(HandedBack(fMain->CustomD)) << InputMethodOf(fMain->CustomD);
   EXPECT_TRUE(Mapped(automatic_.module)) << automatic_.module;
   // Each entry hands back at its own first focus.
   EXPECT_EQ(InputMethodOf(fMain->LDest), kSimple);
-  testing_gui::Click(fMain->LDest->Widget());
-  ASSERT_TRUE(gtk_widget_has_focus(fMain->LDest->Widget()));
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->LDest));
+  ASSERT_TRUE(gtk_widget_has_focus(forms::gtk::WidgetOf(fMain->LDest)));
   EXPECT_TRUE(HandedBack(fMain->LDest)) << InputMethodOf(fMain->LDest);
 
   // Typing and the input method's own commits reach the entries as before:
@@ -192,7 +194,8 @@ TEST_F(MainWindowInputMethodTest, ShownWithoutModuleWhichLoadsAtTheFirstFocus) {
   std::vector<std::string> changes;
   fMain->LDest->SetOnChange([&](forms::Component*) { changes.push_back(fMain->LDest->Text()); });
   fMain->LDest->SelectAll();
-  GtkIMMulticontext* multi = GTK_IM_MULTICONTEXT(GTK_ENTRY(fMain->LDest->Widget())->im_context);
+  GtkIMMulticontext* multi =
+      GTK_IM_MULTICONTEXT(GTK_ENTRY(forms::gtk::WidgetOf(fMain->LDest))->im_context);
   ASSERT_NE(multi->slave, nullptr);
   g_signal_emit_by_name(multi->slave, "commit", "25");
   EXPECT_EQ(fMain->LDest->Text(), "25");
@@ -201,9 +204,9 @@ TEST_F(MainWindowInputMethodTest, ShownWithoutModuleWhichLoadsAtTheFirstFocus) {
   // A choice the user makes afterwards stays through later focus changes,
   // GTK's own simple input method included.
   gtk_im_multicontext_set_context_id(multi, kSimple);
-  testing_gui::Click(fMain->CustomD->Widget());
-  testing_gui::Click(fMain->LDest->Widget());
-  ASSERT_TRUE(gtk_widget_has_focus(fMain->LDest->Widget()));
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->CustomD));
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->LDest));
+  ASSERT_TRUE(gtk_widget_has_focus(forms::gtk::WidgetOf(fMain->LDest)));
   EXPECT_EQ(InputMethodOf(fMain->LDest), kSimple);
 }
 
@@ -211,12 +214,12 @@ TEST_F(MainWindowInputMethodTest, KeyWithoutFocusReachesTheEntryAndHandsBack) {
   forms::Edit* custom_d = fMain->CustomD;
   ASSERT_EQ(custom_d->Text(), "4");
   ASSERT_EQ(custom_d->SelLength(), 1);
-  SendKeyTo(fMain->Widget(), XK_7);
+  SendKeyTo(forms::gtk::WidgetOf(fMain), XK_7);
   ASSERT_TRUE(testing_gui::RunUntil([custom_d] { return custom_d->Text() != "4"; }));
   EXPECT_EQ(custom_d->Text(), "7");
-  EXPECT_FALSE(gtk_widget_has_focus(custom_d->Widget()));  // the key came without it
+  EXPECT_FALSE(gtk_widget_has_focus(forms::gtk::WidgetOf(custom_d)));  // the key came without it
   EXPECT_TRUE(HandedBack(custom_d)) << InputMethodOf(custom_d);
-  SendKeyTo(fMain->Widget(), XK_5);
+  SendKeyTo(forms::gtk::WidgetOf(fMain), XK_5);
   EXPECT_EQ(custom_d->Text(), "75");
 }
 
@@ -226,14 +229,15 @@ TEST_F(MainWindowInputMethodTest, InputMethodChosenBeforeTheFocusStays) {
   }
   // What the entry's context menu does when the user picks an input method.
   gtk_im_multicontext_set_context_id(
-      GTK_IM_MULTICONTEXT(GTK_ENTRY(fMain->CustomD->Widget())->im_context), other_.id.c_str());
-  ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
-  ASSERT_TRUE(gtk_widget_has_focus(fMain->CustomD->Widget()));
+      GTK_IM_MULTICONTEXT(GTK_ENTRY(forms::gtk::WidgetOf(fMain->CustomD))->im_context),
+      other_.id.c_str());
+  ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
+  ASSERT_TRUE(gtk_widget_has_focus(forms::gtk::WidgetOf(fMain->CustomD)));
   testing_gui::Type("3");
   EXPECT_EQ(fMain->CustomD->Text(), "3");
   EXPECT_EQ(InputMethodOf(fMain->CustomD), other_.id);
   // The other entry, where nobody chose, goes to GTK's choice.
-  testing_gui::Click(fMain->LDest->Widget());
+  testing_gui::Click(forms::gtk::WidgetOf(fMain->LDest));
   EXPECT_TRUE(HandedBack(fMain->LDest)) << InputMethodOf(fMain->LDest);
   EXPECT_EQ(InputMethodOf(fMain->CustomD), other_.id);
 }

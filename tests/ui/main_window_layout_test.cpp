@@ -98,11 +98,11 @@ TEST_F(MainWindowLayoutTest, WindowAndControlsScaleToTheScreen) {
   EXPECT_EQ(fMain->PixelsPerInch(), dpi);
   int w = 0;
   int h = 0;
-  gtk_window_get_size(GTK_WINDOW(fMain->Widget()), &w, &h);
+  gtk_window_get_size(GTK_WINDOW(forms::gtk::WidgetOf(fMain)), &w, &h);
   EXPECT_EQ(w, client.at(dpi).first);
   EXPECT_EQ(h, client.at(dpi).second);
   ASSERT_TRUE(testing_gui::RunUntil([&] {
-    GdkRectangle r = testing_gui::WidgetRect(fMain->ClientWidget());
+    GdkRectangle r = testing_gui::WidgetRect(forms::gtk::ClientWidgetOf(fMain));
     return r.width == client.at(dpi).first && r.height == client.at(dpi).second;
   }));
 
@@ -124,8 +124,8 @@ TEST_F(MainWindowLayoutTest, WindowAndControlsScaleToTheScreen) {
     EXPECT_EQ(c->Top(), Scaled(e.top, f));
     EXPECT_EQ(c->Width(), Scaled(e.width, f));
     EXPECT_EQ(c->Height(), Scaled(e.height, f));
-    GdkRectangle r = testing_gui::WidgetRect(c->Widget());
-    GdkRectangle p = testing_gui::WidgetRect(c->Parent()->ClientWidget());
+    GdkRectangle r = testing_gui::WidgetRect(forms::gtk::WidgetOf(c));
+    GdkRectangle p = testing_gui::WidgetRect(forms::gtk::ClientWidgetOf(c->Parent()));
     bool nested = e.parent != nullptr;
     EXPECT_EQ(r.x - (nested ? p.x : 0), c->Left());
     EXPECT_EQ(r.y - (nested ? p.y : 0), c->Top());
@@ -157,7 +157,7 @@ TEST_F(MainWindowLayoutTest, WindowAndControlsScaleToTheScreen) {
     EXPECT_EQ(std::abs(result->Font().Height()), Scaled(16, f));
     EXPECT_TRUE(result->Font().Bold());
     EXPECT_EQ(result->Font().Name(), "Sans");
-    PangoFontDescription* desc = gtk_widget_get_style(result->Widget())->font_desc;
+    PangoFontDescription* desc = gtk_widget_get_style(forms::gtk::WidgetOf(result))->font_desc;
     EXPECT_EQ(pango_font_description_get_size(desc), Scaled(16, f) * PANGO_SCALE);
     EXPECT_TRUE(pango_font_description_get_size_is_absolute(desc));
     EXPECT_EQ(pango_font_description_get_weight(desc), PANGO_WEIGHT_BOLD);
@@ -174,12 +174,13 @@ TEST_F(MainWindowLayoutTest, WindowAndControlsScaleToTheScreen) {
   EXPECT_EQ(fMain->BitBtn2->Glyph(), "pictures/about.png");
 
   // A screenshot for people to look at, kept in the build tree.
-  ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+  ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
   testing_gui::RunUntil([] { return false; }, 300);
   std::string file =
       std::string(CHOKECALC_SCREENSHOT_DIR) + "/main_window_" + std::to_string(dpi) + "dpi.png";
   std::string command = "import -window " +
-                        std::to_string(testing_gui::WindowXid(fMain->Widget())) + " '" + file + "'";
+                        std::to_string(testing_gui::WindowXid(forms::gtk::WidgetOf(fMain))) + " '" +
+                        file + "'";
   g_mkdir_with_parents(CHOKECALC_SCREENSHOT_DIR, 0755);
   gint status = -1;
   ASSERT_TRUE(g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr));

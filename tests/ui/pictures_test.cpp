@@ -101,8 +101,9 @@ int DifferingOnScreen(GtkWidget* window, int x, int y, GdkPixbuf* source) {
 // The picture widget of a control: an image's own, a picture button's first
 // child inside its alignment and box.
 GtkWidget* PictureWidget(forms::Control& control) {
-  if (dynamic_cast<forms::Image*>(&control) != nullptr) return control.Widget();
-  GtkWidget* box = gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(control.Widget()))));
+  if (dynamic_cast<forms::Image*>(&control) != nullptr) return forms::gtk::WidgetOf(control);
+  GtkWidget* box =
+      gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(forms::gtk::WidgetOf(control)))));
   GList* children = gtk_container_get_children(GTK_CONTAINER(box));
   GtkWidget* image = children != nullptr ? GTK_WIDGET(children->data) : nullptr;
   g_list_free(children);
@@ -117,7 +118,7 @@ struct Picture {
 
 // Checks every picture of `form` against its source, held and on screen.
 void ExpectPictures(forms::Form& form, const std::vector<Picture>& pictures) {
-  GtkWidget* window = form.Widget();
+  GtkWidget* window = forms::gtk::WidgetOf(form);
   for (const Picture& p : pictures) {
     SCOPED_TRACE(std::string(form.Name()) + "." + p.control + " = " + p.source);
     auto* control = dynamic_cast<forms::Control*>(form.FindComponent(p.control));
@@ -153,7 +154,7 @@ class PicturesTest : public ::testing::Test {
     about_test::CreateProgramWindows();
     about_test::WatchForStrayModal();
     fMain->Show();
-    about_test::MoveWindowTo(fMain->Widget(), 100, 100);
+    about_test::MoveWindowTo(forms::gtk::WidgetOf(fMain), 100, 100);
     testing_gui::Settle();
   }
 };
@@ -184,8 +185,8 @@ TEST_F(PicturesTest, AboutDialogShowsItsSourcePicturesUnchanged) {
 
 TEST_F(PicturesTest, ApplicationIconIsItsSourcePictureUnchanged) {
   Pixbuf source = DecodeSource("data/icons/chokecalc.png");
-  EXPECT_EQ(Compare(forms::App().Icon(), source.p), "");
-  EXPECT_EQ(Compare(gtk_window_get_icon(GTK_WINDOW(fMain->Widget())), source.p), "");
+  EXPECT_EQ(Compare(forms::gtk::ApplicationIcon(), source.p), "");
+  EXPECT_EQ(Compare(gtk_window_get_icon(GTK_WINDOW(forms::gtk::WidgetOf(fMain))), source.p), "");
 }
 
 }  // namespace

@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "forms/resource_list.h"
+#include "base/resource_list.h"
 
 #include <algorithm>
 #include <cstddef>
 
-namespace forms {
-namespace {
+#include "base/ascii.h"
 
-constexpr char AsciiLower(char c) noexcept {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-constexpr char AsciiUpper(char c) noexcept {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+namespace base {
+namespace {
 
 // Byte order after folding ASCII letters to lower case; other bytes compare as
 // unsigned values, so UTF-8 names sort consistently.
@@ -98,4 +93,4 @@ ResourceList& Resources() {
   return list;
 }
 
-}  // namespace forms
+}  // namespace base

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace forms {
+namespace base {
 
 struct Resource {
   std::string name;
@@ -41,4 +41,4 @@ class ResourceList {
 // The one list of the process.
 ResourceList& Resources();
 
-}  // namespace forms
+}  // namespace base

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "forms/message_text.h"
+#include "base/message_text.h"
 
 #include <algorithm>
 
-namespace forms {
+namespace base {
 namespace {
 
 // Function-local so that message texts defined at namespace scope in any
@@ -29,4 +29,4 @@ const std::vector<MessageText*>& MessageTexts() {
   return Registry();
 }
 
-}  // namespace forms
+}  // namespace base

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Everything forms/ needs from GTK+ 2, and the toolkit's quirks in one place.
-// Only forms/*.cpp include this header.
+// Everything the GTK+ 2 backend needs from the toolkit, and its quirks in
+// one place. Only forms/gtk2/*.cpp include this header.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -110,6 +110,18 @@ void UnpinInputMethod(GtkIMContext* context);
 // program has set for it.
 GtkRequisition NaturalSize(GtkWidget* widget);
 
+// The box a label's glyphs really cover with ink (not their advance widths
+// nor the line's full height), in pixels from the label's own top-left
+// corner as it is drawn at its natural size: right and bottom are one past
+// the last inked column and row. All zero for a label without ink.
+struct InkBox {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+InkBox LabelInk(GtkWidget* label);
+
 // The screen's resolution in pixels per inch as GTK reports it; <= 0 when
 // the desktop sets none.
 double ScreenResolution();
@@ -121,17 +133,9 @@ void KeepDialogOnDelete(GtkWidget* dialog);
 // Whether the event being handled now is a mouse button press.
 bool CurrentEventIsClick();
 
-// Resources compiled into the program live below this path.
-inline constexpr std::string_view kResourceRoot = "/chokecalc/";
-
-// A picture from the compiled-in resources; throws EResNotFound.
+// A picture from the compiled-in resources; throws EResNotFound, and
+// EFormatError for a picture that cannot be read.
 ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path);
-// Throws EResNotFound, as LoadPixbuf would, unless a compiled-in resource of
-// this path exists; reads none of it.
-void RequireResource(std::string_view path);
-
-// Whether a compiled-in resource of this path exists; when it does, its bytes.
-bool LookupResource(std::string_view path, std::string* contents);
 
 // Caption with "&" mnemonics ("&OK", "&&" for a literal ampersand) turned
 // into GTK's "_" form, with literal underscores doubled.

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "forms/gtk_compat.h"
+#include "forms/gtk2/gtk_compat.h"
 
 #include <cstring>
 
-#include "forms/exception.h"
+#include "base/exception.h"
 #include "forms/picture_pixels.h"
+#include "forms/resources.h"
 
 namespace forms::gtk {
 
@@ -70,20 +71,6 @@ bool CurrentEventIsClick() {
   return click;
 }
 
-bool LookupResource(std::string_view path, std::string* contents) {
-  std::string full =
-      path.starts_with('/') ? std::string(path) : std::string(kResourceRoot) + std::string(path);
-  GBytes* bytes = g_resources_lookup_data(full.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (bytes == nullptr) return false;
-  if (contents != nullptr) {
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-    contents->assign(data != nullptr ? data : "", size);
-  }
-  g_bytes_unref(bytes);
-  return true;
-}
-
 namespace {
 
 // The decoder for a picture, told by its first bytes. Naming it saves the
@@ -130,24 +117,10 @@ GdkPixbuf* DecodePicture(const guint8* data, gsize size, ErrorPtr& error) {
 
 }  // namespace
 
-namespace {
-[[noreturn]] void ThrowNotFound(std::string_view path) {
-  throw EResNotFound("Resource " + std::string(path) + " not found");
-}
-}  // namespace
-
-void RequireResource(std::string_view path) {
-  std::string full = std::string(kResourceRoot) + std::string(path);
-  if (g_resources_get_info(full.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr) ==
-      FALSE) {
-    ThrowNotFound(path);
-  }
-}
-
 ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path) {
-  std::string full = std::string(kResourceRoot) + std::string(path);
+  const std::string full = ResourcePath(path);
   GBytes* bytes = g_resources_lookup_data(full.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (bytes == nullptr) ThrowNotFound(path);
+  if (bytes == nullptr) ThrowResourceNotFound(path);
   gsize size = 0;
   const auto* data = static_cast<const guint8*>(g_bytes_get_data(bytes, &size));
   ErrorPtr error;
@@ -163,7 +136,8 @@ ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path) {
   }
   g_bytes_unref(bytes);
   if (pixbuf == nullptr) {
-    throw EFormatError("Picture " + std::string(path) + " cannot be read: " + error.Message());
+    throw base::EFormatError("Picture " + std::string(path) +
+                             " cannot be read: " + error.Message());
   }
   return ObjectRef<GdkPixbuf>(pixbuf);
 }
@@ -202,6 +176,19 @@ GtkRequisition NaturalSize(GtkWidget* widget) {
   gtk_widget_size_request(widget, &natural);
   gtk_widget_set_size_request(widget, width, height);
   return natural;
+}
+
+InkBox LabelInk(GtkWidget* label) {
+  // A label drawn at its natural size puts its text layout at its padding
+  // from its top-left corner, whatever its alignment.
+  gtk_widget_ensure_style(label);
+  PangoRectangle ink{};
+  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, nullptr);
+  if (ink.width <= 0 || ink.height <= 0) return {0, 0, 0, 0};
+  gint xpad = 0;
+  gint ypad = 0;
+  gtk_misc_get_padding(GTK_MISC(label), &xpad, &ypad);
+  return {xpad + ink.x, ypad + ink.y, xpad + ink.x + ink.width, ypad + ink.y + ink.height};
 }
 
 }  // namespace forms::gtk

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace forms {
+namespace base {
 
 class MessageText {
  public:
@@ -33,4 +33,4 @@ class MessageText {
 // Every message text that exists, in registration order.
 const std::vector<MessageText*>& MessageTexts();
 
-}  // namespace forms
+}  // namespace base

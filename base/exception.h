@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Error classes of the GUI layer. Every error the program raises on purpose
-// derives from forms::Exception, so one catch of that class takes them all;
+// Error classes. Every error the program raises on purpose derives from
+// base::Exception, so one catch of that class takes them all;
 // the default error report names the class and shows the message.
 #pragma once
 
 #include <exception>
 #include <string>
 
-namespace forms {
+namespace base {
 
 class Exception : public std::exception {
  public:
@@ -64,4 +64,8 @@ class EInvalidOperation : public Exception {
   const char* ClassName() const noexcept override { return "EInvalidOperation"; }
 };
 
-}  // namespace forms
+// The error's class name ("EResNotFound", or the C++ type) and message.
+std::string ExceptionClassName(const std::exception_ptr& error);
+std::string ExceptionMessage(const std::exception_ptr& error);
+
+}  // namespace base

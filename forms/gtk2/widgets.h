@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The GTK+ 2 widgets under the window layer's controls, for the backend's
+// own files and for tests that drive the toolkit directly.
+#pragma once
+
+#include <gtk/gtk.h>
+
+namespace forms {
+class Control;
+}
+
+namespace forms::gtk {
+
+// The control's widget (the GtkWindow for a window).
+GtkWidget* WidgetOf(const Control& control) noexcept;
+inline GtkWidget* WidgetOf(const Control* control) noexcept {
+  return control != nullptr ? WidgetOf(*control) : nullptr;
+}
+// The fixed-position container a control's children sit on: the window's
+// client area, or a panel itself.
+GtkWidget* ClientWidgetOf(const Control& control) noexcept;
+inline GtkWidget* ClientWidgetOf(const Control* control) noexcept {
+  return control != nullptr ? ClientWidgetOf(*control) : nullptr;
+}
+// The control a widget belongs to, or null.
+Control* ControlOf(GtkWidget* widget) noexcept;
+
+// The application icon every window but a dialog's frame carries, or null.
+GdkPixbuf* ApplicationIcon() noexcept;
+
+}  // namespace forms::gtk
