@@ -196,15 +196,18 @@ namespace {
 // Each bevel of a panel is one pixel wide; texts stay inside both.
 constexpr int kPanelBevels = 2;
 
-// The room a label in the desktop's font has: up to the nearest control
-// that starts to its right (or below it) and shares its rows (or columns)
-// at the label's real size, or else the container's inner edge.
+// The room a label's text has: from the label's left and top edges up to
+// the nearest control that starts to its right (or below it) and shares its
+// rows (or the columns its text really inks), or else the container's
+// inner edge. Only controls count, not the gaps a layout leaves between
+// them: a text may run into a gap as long as its ink stops short of the
+// next control.
 struct Room {
   int width;
   int height;
 };
 
-Room RoomOf(const Control& label, int natural_width) {
+Room RoomOf(const Control& label, int ink_left, int ink_right) {
   const WinControl& parent = *label.Parent();
   const int inset = dynamic_cast<const Form*>(&parent) != nullptr ? 0 : kPanelBevels;
   int right = parent.Width() - inset;
@@ -215,21 +218,22 @@ Room RoomOf(const Control& label, int natural_width) {
     if (other == &label || !other->Visible()) continue;
     // Beside the label: it starts to the right within the label's rows as
     // the layout drew them. Below it: it starts lower within the columns
-    // the label really takes.
+    // the text really inks.
     const bool beside = other->Left() > left && other->Top() < top + label.Height() &&
                         top < other->Top() + other->Height();
-    const bool below = !beside && other->Top() > top && other->Left() < left + natural_width &&
-                       left < other->Left() + other->Width();
+    const bool below = !beside && other->Top() > top && other->Left() < left + ink_right &&
+                       left + ink_left < other->Left() + other->Width();
     if (beside) right = std::min(right, other->Left());
     if (below) bottom = std::min(bottom, other->Top());
   }
   return {right - left, bottom - top};
 }
 
-double Need(int natural, int room) {
-  if (natural <= 0) return 1.0;
+// The factor by which a room must grow to hold an extent.
+double Need(int extent, int room) {
+  if (extent <= 0) return 1.0;
   if (room <= 0) return 1e6;  // never fits; the caller caps the factor
-  return static_cast<double>(natural) / room;
+  return static_cast<double>(extent) / room;
 }
 
 void CollectNeed(const WinControl& container, double& need) {
@@ -244,9 +248,12 @@ void CollectNeed(const WinControl& container, double& need) {
     if (c->Font().Height() != 0) continue;  // a layout's font grows with the window
     if (const auto* label = dynamic_cast<const Label*>(c)) {
       if (label->Caption().empty()) continue;
-      const GtkRequisition natural = gtk::NaturalSize(c->Widget());
-      Room room = RoomOf(*c, natural.width);
-      need = std::max({need, Need(natural.width, room.width), Need(natural.height, room.height)});
+      // The glyphs' ink, not their advance widths: the space after the last
+      // letter and the line's leading touch nothing.
+      const gtk::InkBox ink = gtk::LabelInk(c->Widget());
+      if (ink.right <= ink.left) continue;
+      const Room room = RoomOf(*c, ink.left, ink.right);
+      need = std::max({need, Need(ink.right, room.width), Need(ink.bottom, room.height)});
     } else if (const auto* button = dynamic_cast<const Button*>(c)) {
       if (button->Caption().empty()) continue;  // a picture alone keeps its size
       // The caption (with its picture, if any) inside the button's frame.

@@ -93,10 +93,10 @@ class Form : public WinControl {
   // The desktop's font is the user's and may be larger than the font the
   // layout was drawn for. The smallest factor, at least 1, by which the
   // window must grow so that every text in the desktop's font fits the room
-  // its layout gives it: a label up to the next control to its right or
-  // below it, or its container's inner edge; a button's or an entry's text
-  // inside its own box. Texts in a font the layout sets grow with the
-  // window anyway and are not measured.
+  // its layout gives it: a label's ink (the pixels its glyphs cover) up to
+  // the next control to its right or below it, or its container's inner
+  // edge; a button's or an entry's text inside its own box. Texts in a font
+  // the layout sets grow with the window anyway and are not measured.
   double TextFitFactor() const;
   // Grows the window by TextFitFactor (through ScaleBy, as the resolution
   // does) where it is above 1. Runs when the window gets its native window

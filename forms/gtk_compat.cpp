@@ -204,4 +204,17 @@ GtkRequisition NaturalSize(GtkWidget* widget) {
   return natural;
 }
 
+InkBox LabelInk(GtkWidget* label) {
+  // A label drawn at its natural size puts its text layout at its padding
+  // from its top-left corner, whatever its alignment.
+  gtk_widget_ensure_style(label);
+  PangoRectangle ink{};
+  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, nullptr);
+  if (ink.width <= 0 || ink.height <= 0) return {0, 0, 0, 0};
+  gint xpad = 0;
+  gint ypad = 0;
+  gtk_misc_get_padding(GTK_MISC(label), &xpad, &ypad);
+  return {xpad + ink.x, ypad + ink.y, xpad + ink.x + ink.width, ypad + ink.y + ink.height};
+}
+
 }  // namespace forms::gtk

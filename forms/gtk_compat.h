@@ -110,6 +110,18 @@ void UnpinInputMethod(GtkIMContext* context);
 // program has set for it.
 GtkRequisition NaturalSize(GtkWidget* widget);
 
+// The box a label's glyphs really cover with ink (not their advance widths
+// nor the line's full height), in pixels from the label's own top-left
+// corner as it is drawn at its natural size: right and bottom are one past
+// the last inked column and row. All zero for a label without ink.
+struct InkBox {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+InkBox LabelInk(GtkWidget* label);
+
 // The screen's resolution in pixels per inch as GTK reports it; <= 0 when
 // the desktop sets none.
 double ScreenResolution();
