@@ -78,8 +78,7 @@ TEST_F(TextFit, WindowGrowsOnlyWhereALabelsInkWouldReachANeighbourOrAnEdge) {
     panel->SetParent(&form);
     panel->SetBounds(8, 8, 800, 500);
     auto* label = new forms::Label(&form);
-    label->SetParent(c.limit == Limit::WindowEdge ? static_cast<forms::WinControl*>(&form)
-                                                  : panel);
+    label->SetParent(c.limit == Limit::WindowEdge ? static_cast<forms::WinControl*>(&form) : panel);
     label->SetCaption("Кол-во витков");
     label->SetBounds(kLeft, kTop, 93, 19);
     ASSERT_EQ(testing_gui::LoadedFontFamily(label->Widget()), "DejaVu Sans");
