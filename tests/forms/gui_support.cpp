@@ -300,6 +300,24 @@ GdkRectangle WidgetRect(GtkWidget* widget) {
   return GdkRectangle{a.x, a.y, a.width, a.height};
 }
 
+void SetDesktopFont(const char* font) {
+  gtk_settings_set_string_property(gtk_settings_get_default(), "gtk-font-name", font,
+                                   "testing_gui");
+}
+
+std::string LoadedFontFamily(GtkWidget* widget) {
+  gtk_widget_ensure_style(widget);
+  PangoFont* font = pango_context_load_font(gtk_widget_get_pango_context(widget),
+                                            gtk_widget_get_style(widget)->font_desc);
+  if (font == nullptr) return {};
+  PangoFontDescription* loaded = pango_font_describe(font);
+  const char* family = pango_font_description_get_family(loaded);
+  std::string out = family != nullptr ? family : "";
+  pango_font_description_free(loaded);
+  g_object_unref(font);
+  return out;
+}
+
 unsigned long WindowXid(GtkWidget* widget) {
   return GDK_WINDOW_XID(gtk_widget_get_window(widget));
 }

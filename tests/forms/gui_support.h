@@ -85,6 +85,14 @@ std::string WidgetText(GtkWidget* widget);
 // Position of a widget relative to its window's client area.
 GdkRectangle WidgetRect(GtkWidget* widget);
 
+// Makes `font` ("DejaVu Sans 10") the desktop's font for the windows created
+// from now on, as the gtk-font-name line of a user's ~/.gtkrc-2.0 does.
+void SetDesktopFont(const char* font);
+// The family of the font the text library really loads for the widget's
+// font: the family asked for, or the one fontconfig falls back to when that
+// one is not installed.
+std::string LoadedFontFamily(GtkWidget* widget);
+
 // The X window id of a realised widget's window.
 unsigned long WindowXid(GtkWidget* widget);
 

@@ -43,6 +43,12 @@ class AboutDialogScalingTest : public ::testing::Test {
     // on the screen.
     about_test::MoveWindowTo(forms::gtk::WidgetOf(ui::fMain), 100, 100);
   }
+  void SetUp() override {
+    // The sizes checked here are those of the desktop font asked for, not
+    // of a fallback when its font package is missing.
+    ASSERT_EQ(testing_gui::LoadedFontFamily(forms::gtk::WidgetOf(ui::fMain->Label1)),
+              about_test::kDesktopFontFamily);
+  }
 
   static double Factor() { return forms::App().ScreenPixelsPerInch() / 96.0; }
   // Nearest whole pixel, ties to even (the default rounding mode).

@@ -72,6 +72,7 @@ Rect GeometryInRoot(Window w) {
 }  // namespace
 
 void CreateProgramWindows() {
+  if (ui::fMain == nullptr && ui::fAbout == nullptr) testing_gui::SetDesktopFont(kDesktopFont);
   if (ui::fMain == nullptr) forms::App().CreateForm(ui::fMain);
   if (ui::fAbout == nullptr) forms::App().CreateForm(ui::fAbout);
 }

@@ -11,8 +11,12 @@
 
 namespace about_test {
 
+// The desktop font the windows' sizes are checked under: Debian's default.
+inline constexpr char kDesktopFont[] = "DejaVu Sans 10";
+inline constexpr char kDesktopFontFamily[] = "DejaVu Sans";
+
 // Creates fMain and then fAbout through the application, as start-up does,
-// unless they exist already.
+// unless they exist already, under the desktop font kDesktopFont.
 void CreateProgramWindows();
 
 // Runs `step` from a timer while the About dialog's modal loop runs: once

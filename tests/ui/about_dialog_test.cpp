@@ -38,6 +38,10 @@ class AboutDialogTest : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_NE(fAbout, nullptr);
+    // The sizes checked here are those of the desktop font asked for, not
+    // of a fallback when its font package is missing.
+    ASSERT_EQ(testing_gui::LoadedFontFamily(forms::gtk::WidgetOf(ui::fMain->Label1)),
+              about_test::kDesktopFontFamily);
     ASSERT_FALSE(fAbout->Showing());
   }
 

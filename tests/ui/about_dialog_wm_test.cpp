@@ -50,6 +50,10 @@ class AboutDialogDesktopTest : public ::testing::Test {
     gtk_window_present(GTK_WINDOW(forms::gtk::WidgetOf(fMain)));
   }
   void SetUp() override {
+    // The sizes checked here are those of the desktop font asked for, not
+    // of a fallback when its font package is missing.
+    ASSERT_EQ(testing_gui::LoadedFontFamily(forms::gtk::WidgetOf(ui::fMain->Label1)),
+              about_test::kDesktopFontFamily);
     ASSERT_TRUE(testing_gui::RunUntil(
         [] { return gtk_window_is_active(GTK_WINDOW(forms::gtk::WidgetOf(fMain))) != FALSE; }));
     ASSERT_FALSE(fAbout->Showing());

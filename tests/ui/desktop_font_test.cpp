@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Both windows under the desktop fonts people use, at their usual sizes and
 // one size up, in both languages, with the counts of a large inductance:
-// judged from the widgets' real allocations, not from the layout code, no
-// text may overlap another control or cross its panel's or window's edge,
-// and a button's or entry's text must fit inside it. At the design font
-// (DejaVu Sans 10) nothing has moved. Run at 96 and 144 dpi; prints the
-// window sizes each font gives, and leaves screenshots at DejaVu Sans 12.
+// judged from the widgets' real allocations and the ink of the labels'
+// glyphs as the labels draw them, not from the layout code, no text may
+// overlap another control or cross its panel's or window's edge, and a
+// button's or entry's text must fit inside it. At the usual sizes of the
+// four fonts both windows keep the sizes the resolution gives them, written
+// out in a table, in Russian and in English and across language switches.
+// Each run checks that fontconfig loaded the family asked for. Run at 96,
+// 120, 144, 168 and 192 dpi; prints the window sizes each font gives, and
+// leaves screenshots at DejaVu Sans 10 and 12.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,6 +40,27 @@ GdkRectangle InWindow(GtkWidget* widget) {
   return {x, y, a.width, a.height};
 }
 
+// Where a label's glyphs really put ink, in its window's client
+// coordinates: its text layout where the label draws it, trimmed to the ink.
+GdkRectangle InkInWindow(GtkWidget* label) {
+  PangoRectangle ink;
+  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, nullptr);
+  // The layout's place and the allocation are both in the coordinates of
+  // the window the label draws on.
+  gint x = 0;
+  gint y = 0;
+  gtk_label_get_layout_offsets(GTK_LABEL(label), &x, &y);
+  GtkAllocation a;
+  gtk_widget_get_allocation(label, &a);
+  const GdkRectangle box = InWindow(label);
+  return {box.x + x - a.x + ink.x, box.y + y - a.y + ink.y, ink.width, ink.height};
+}
+
+// What a control covers on the screen: a label its ink, others their box.
+GdkRectangle Covered(GtkWidget* widget) {
+  return GTK_IS_LABEL(widget) ? InkInWindow(widget) : InWindow(widget);
+}
+
 bool Intersect(const GdkRectangle& a, const GdkRectangle& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -52,9 +77,9 @@ std::string Describe(GtkWidget* w) {
   if (GTK_IS_BUTTON(w) && gtk_button_get_label(GTK_BUTTON(w)) != nullptr) {
     name += " \"" + std::string(gtk_button_get_label(GTK_BUTTON(w))) + "\"";
   }
-  GdkRectangle r = InWindow(w);
-  return name + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
-         std::to_string(r.width) + "x" + std::to_string(r.height);
+  const GdkRectangle r = Covered(w);
+  return name + (GTK_IS_LABEL(w) ? " inked at " : " at ") + std::to_string(r.x) + "," +
+         std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
 }
 
 // Every control placed on the window or on a panel: the children of the
@@ -86,12 +111,16 @@ void CheckWindow(forms::Form& form, const std::string& what) {
     }
     const GdkRectangle r = InWindow(c);
     if (GTK_IS_LABEL(c)) {
-      EXPECT_TRUE(Inside(r, room))
+      // The glyphs' ink: the blank advance after a text's last letter and
+      // the line's leading cover nothing.
+      const GdkRectangle ink = InkInWindow(c);
+      EXPECT_TRUE(Inside(ink, room))
           << what << ": " << Describe(c) << " crosses the edge of " << Describe(parent);
-      EXPECT_TRUE(Inside(r, whole)) << what << ": " << Describe(c) << " crosses the window's edge";
+      EXPECT_TRUE(Inside(ink, whole))
+          << what << ": " << Describe(c) << " crosses the window's edge";
       for (GtkWidget* other : controls) {
         if (other == c || other == parent || GTK_IS_FIXED(other)) continue;
-        EXPECT_FALSE(Intersect(r, InWindow(other)))
+        EXPECT_FALSE(Intersect(ink, Covered(other)))
             << what << ": " << Describe(c) << " overlaps " << Describe(other);
       }
     } else if (GTK_IS_BUTTON(c)) {
@@ -122,9 +151,8 @@ void CheckWindow(forms::Form& form, const std::string& what) {
 void Screenshot(forms::Form& form, const std::string& name) {
   testing_gui::RunUntil([] { return false; }, 300);
   const std::string file = std::string(CHOKECALC_SCREENSHOT_DIR) + "/" + name + ".png";
-  const std::string command = "import -window " +
-                              std::to_string(testing_gui::WindowXid(forms::gtk::WidgetOf(form))) +
-                              " '" + file + "'";
+  const std::string command =
+      "import -window " + std::to_string(testing_gui::WindowXid(forms::gtk::WidgetOf(form))) + " '" + file + "'";
   g_mkdir_with_parents(CHOKECALC_SCREENSHOT_DIR, 0755);
   gint status = -1;
   ASSERT_TRUE(g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr));
@@ -139,6 +167,20 @@ std::string FileName(std::string text) {
   return text;
 }
 
+// Pictures of both windows, each alone on the screen (without a window
+// manager the dialog would cover the main window in the picture), named
+// after `tail`. Leaves the About dialog showing over the moved main window.
+void ScreenshotBoth(const std::string& tail) {
+  fAbout->Hide();
+  Screenshot(*fMain, "main-window-" + tail);
+  // Centred over a main window in the top-left corner, the taller dialog
+  // would start above the screen.
+  gtk_window_move(GTK_WINDOW(forms::gtk::WidgetOf(fMain)), 200, 200);
+  testing_gui::Settle();
+  fAbout->Show();
+  Screenshot(*fAbout, "about-dialog-" + tail);
+}
+
 struct Size {
   int width;
   int height;
@@ -150,14 +192,35 @@ Size ClientSize(forms::Form& form) {
   return {a.width, a.height};
 }
 
+// Waits until the toolkit has given both windows the size the program set.
+void WaitForWindowSizes() {
+  testing_gui::Settle();
+  testing_gui::RunUntil([] {
+    const Size main = ClientSize(*fMain);
+    const Size about = ClientSize(*fAbout);
+    return main.width == fMain->ClientWidth() && main.height == fMain->ClientHeight() &&
+           about.width == fAbout->ClientWidth() && about.height == fAbout->ClientHeight();
+  });
+}
+
+std::string Family(const char* font) {
+  PangoFontDescription* desc = pango_font_description_from_string(font);
+  std::string family = pango_font_description_get_family(desc);
+  pango_font_description_free(desc);
+  return family;
+}
+
 class DesktopFont : public ::testing::TestWithParam<const char*> {
  protected:
   static void SetUpTestSuite() { i18n::RegisterCatalogs(); }
   void SetUp() override {
-    gtk_settings_set_string_property(gtk_settings_get_default(), "gtk-font-name", GetParam(),
-                                     "desktop_font_test");
+    testing_gui::SetDesktopFont(GetParam());
     forms::App().CreateForm(fMain);
     forms::App().CreateForm(fAbout);
+    // A font that is not installed would quietly test fontconfig's fallback.
+    ASSERT_EQ(testing_gui::LoadedFontFamily(forms::gtk::WidgetOf(fMain->Label1)), Family(GetParam()))
+        << "the desktop font \"" << GetParam()
+        << "\" is not what the windows got: is its font package installed?";
   }
   void TearDown() override {
     delete fAbout;
@@ -194,19 +257,7 @@ TEST_P(DesktopFont, EveryTextFitsInBothWindowsAndLanguages) {
     const std::string what = font + ", " + language + ", " + std::to_string(dpi) + " dpi";
     CheckWindow(*fMain, "main window, " + what);
     CheckWindow(*fAbout, "About dialog, " + what);
-    if (shots) {
-      const std::string tail = FileName(font) + "-" + language + "-" + std::to_string(dpi) + "dpi";
-      // Each window alone on the screen: without a window manager the
-      // dialog would cover the main window in the picture.
-      fAbout->Hide();
-      Screenshot(*fMain, "main-window-" + tail);
-      // Centred over a main window in the top-left corner, the taller
-      // dialog would start above the screen.
-      gtk_window_move(GTK_WINDOW(forms::gtk::WidgetOf(fMain)), 200, 200);
-      testing_gui::Settle();
-      fAbout->Show();
-      Screenshot(*fAbout, "about-dialog-" + tail);
-    }
+    if (shots) ScreenshotBoth(FileName(font) + "-" + language + "-" + std::to_string(dpi) + "dpi");
   }
   // Both windows grew alike, and never below the resolution's size.
   const double scale = dpi / 96.0;
@@ -221,18 +272,124 @@ TEST_P(DesktopFont, EveryTextFitsInBothWindowsAndLanguages) {
   }
 }
 
+std::string TestName(const ::testing::TestParamInfo<const char*>& param) {
+  std::string name = param.param;
+  for (char& c : name) {
+    if (c == ' ') c = '_';
+  }
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, DesktopFont,
                          ::testing::Values("DejaVu Sans 10", "DejaVu Sans 11", "DejaVu Sans 12",
                                            "Noto Sans 10", "Noto Sans 11", "Noto Sans 12",
                                            "Cantarell 10", "Cantarell 11", "Cantarell 12",
                                            "Liberation Sans 10", "Liberation Sans 11",
                                            "Liberation Sans 12"),
-                         [](const ::testing::TestParamInfo<const char*>& param) {
-                           std::string name = param.param;
-                           for (char& c : name) {
-                             if (c == ' ') c = '_';
-                           }
-                           return name;
-                         });
+                         &TestName);
+
+// The client sizes of both windows.
+struct WindowSizes {
+  int main_width;
+  int main_height;
+  int about_width;
+  int about_height;
+};
+
+struct DefaultFontCase {
+  const char* font;
+  int dpi;
+  // As the windows come up, in Russian.
+  WindowSizes first;
+  // From the first switch to English on, in either language: a window that
+  // grew for a language keeps its size.
+  WindowSizes after_english;
+};
+
+// The usual desktop fonts (Debian's and Xfce's DejaVu Sans 10, KDE's Noto
+// Sans 10, GNOME's Cantarell 11, Arial's metrics in Liberation Sans 11):
+// the windows keep the size the resolution gives them, 578 x 401 and
+// 441 x 443 times dpi / 96, rounded to nearest, ties to even.
+//
+// One exception: at 120 dpi (a 16.7-pixel DejaVu Sans) the glyph positions,
+// each rounded to a whole pixel, make the About dialog's last English line
+// of advice ("The winding is turn by turn, ...") 476 pixels of ink long,
+// where its panel leaves 470 inside the bevels: the dialog grows by 2 %
+// rather than let the text run over the panel's edge.
+constexpr DefaultFontCase kDefaultFontCases[] = {
+    {"DejaVu Sans 10", 96, {578, 401, 441, 443}, {578, 401, 441, 443}},
+    {"DejaVu Sans 10", 120, {722, 501, 551, 554}, {722, 501, 562, 565}},
+    {"DejaVu Sans 10", 144, {867, 602, 662, 664}, {867, 602, 662, 664}},
+    {"DejaVu Sans 10", 168, {1012, 702, 772, 775}, {1012, 702, 772, 775}},
+    {"DejaVu Sans 10", 192, {1156, 802, 882, 886}, {1156, 802, 882, 886}},
+    {"Noto Sans 10", 96, {578, 401, 441, 443}, {578, 401, 441, 443}},
+    {"Noto Sans 10", 120, {722, 501, 551, 554}, {722, 501, 551, 554}},
+    {"Noto Sans 10", 144, {867, 602, 662, 664}, {867, 602, 662, 664}},
+    {"Noto Sans 10", 168, {1012, 702, 772, 775}, {1012, 702, 772, 775}},
+    {"Noto Sans 10", 192, {1156, 802, 882, 886}, {1156, 802, 882, 886}},
+    {"Cantarell 11", 96, {578, 401, 441, 443}, {578, 401, 441, 443}},
+    {"Cantarell 11", 120, {722, 501, 551, 554}, {722, 501, 551, 554}},
+    {"Cantarell 11", 144, {867, 602, 662, 664}, {867, 602, 662, 664}},
+    {"Cantarell 11", 168, {1012, 702, 772, 775}, {1012, 702, 772, 775}},
+    {"Cantarell 11", 192, {1156, 802, 882, 886}, {1156, 802, 882, 886}},
+    {"Liberation Sans 11", 96, {578, 401, 441, 443}, {578, 401, 441, 443}},
+    {"Liberation Sans 11", 120, {722, 501, 551, 554}, {722, 501, 551, 554}},
+    {"Liberation Sans 11", 144, {867, 602, 662, 664}, {867, 602, 662, 664}},
+    {"Liberation Sans 11", 168, {1012, 702, 772, 775}, {1012, 702, 772, 775}},
+    {"Liberation Sans 11", 192, {1156, 802, 882, 886}, {1156, 802, 882, 886}},
+};
+
+class DefaultDesktopFont : public DesktopFont {};
+
+TEST_P(DefaultDesktopFont, WindowsKeepTheResolutionsSizesAcrossLanguageSwitches) {
+  const std::string font = GetParam();
+  const int dpi = forms::App().ScreenPixelsPerInch();
+  const DefaultFontCase* expected = nullptr;
+  for (const DefaultFontCase& c : kDefaultFontCases) {
+    if (c.font == font && c.dpi == dpi) expected = &c;
+  }
+  ASSERT_NE(expected, nullptr) << "no sizes for " << font << " at " << dpi
+                               << " dpi: run at 96, 120, 144, 168 or 192 dpi";
+  fMain->Show();
+  fAbout->Show();
+  const bool shots = font == "DejaVu Sans 10";
+  struct Step {
+    const char* language;
+    const char* catalog;  // nullptr: the windows as created
+    const WindowSizes& sizes;
+  };
+  const Step steps[] = {
+      {"ru", nullptr, expected->first},
+      {"en", "project1.en", expected->after_english},
+      {"ru", "project1.ru", expected->after_english},
+      {"en", "project1.en", expected->after_english},
+  };
+  int step_number = 0;
+  for (const Step& step : steps) {
+    ++step_number;
+    if (step.catalog != nullptr) {
+      ASSERT_TRUE(i18n::TranslateFromResource(step.catalog));
+    }
+    WaitForWindowSizes();
+    const std::string what = font + ", " + std::to_string(dpi) + " dpi, step " +
+                             std::to_string(step_number) + " (" + step.language + ")";
+    const Size main = ClientSize(*fMain);
+    const Size about = ClientSize(*fAbout);
+    EXPECT_EQ(main.width, step.sizes.main_width) << "main window, " << what;
+    EXPECT_EQ(main.height, step.sizes.main_height) << "main window, " << what;
+    EXPECT_EQ(about.width, step.sizes.about_width) << "About dialog, " << what;
+    EXPECT_EQ(about.height, step.sizes.about_height) << "About dialog, " << what;
+    CheckWindow(*fMain, "main window, " + what);
+    CheckWindow(*fAbout, "About dialog, " + what);
+    if (shots && step_number <= 2) {
+      ScreenshotBoth(FileName(font) + "-" + step.language + "-" + std::to_string(dpi) + "dpi");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(UsualSizes, DefaultDesktopFont,
+                         ::testing::Values("DejaVu Sans 10", "Noto Sans 10", "Cantarell 11",
+                                           "Liberation Sans 11"),
+                         &TestName);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The main window's layout at the screen resolution the X server was
-// started with (96, 120 or 144): every control where the window's table
-// puts it, scaled by resolution / 96, and a screenshot of the window.
+// started with (96, 120 or 144), under the desktop font DejaVu Sans 10:
+// every control where the window's table puts it, scaled by resolution / 96,
+// and a screenshot of the window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -77,8 +78,12 @@ int Scaled(int v, double f) {
 class MainWindowLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Debian's default desktop font; the window's sizes depend on it.
+    testing_gui::SetDesktopFont("DejaVu Sans 10");
     forms::App().CreateForm(fMain);
     ASSERT_NE(fMain, nullptr);
+    ASSERT_EQ(testing_gui::LoadedFontFamily(forms::gtk::WidgetOf(fMain->Label1)), "DejaVu Sans")
+        << "is the DejaVu fonts' package installed?";
   }
   void TearDown() override {
     delete fMain;

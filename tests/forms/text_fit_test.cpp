@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+// How much a window must grow so that a label in the desktop's font fits:
+// the label's ink (the pixels its glyphs cover), not its advance width,
+// against the room up to the next control beside or below it, its panel's
+// inner edge (inside both bevels) or the window's edge.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "forms/form.h"
+#include "forms/std_controls.h"
+#include "tests/forms/gui_support.h"
+
+namespace {
+
+// Where the label is placed in its container.
+constexpr int kLeft = 8;
+constexpr int kTop = 8;
+
+struct Measured {
+  int ink_right;   // one past the last inked column, from the label's left
+  int ink_bottom;  // one past the last inked row, from the label's top
+  int natural_width;
+};
+
+// The label's text as the toolkit lays it out, measured here on its own.
+Measured Measure(GtkWidget* label) {
+  gtk_widget_ensure_style(label);
+  PangoRectangle ink;
+  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, nullptr);
+  gint xpad = 0;
+  gint ypad = 0;
+  gtk_misc_get_padding(GTK_MISC(label), &xpad, &ypad);
+  GtkRequisition natural;
+  gtk_widget_size_request(label, &natural);
+  return {xpad + ink.x + ink.width, ypad + ink.y + ink.height, natural.width};
+}
+
+enum class Limit { ControlBeside, ControlBelow, PanelEdge, WindowEdge };
+
+// Debian's default desktop font for the test's run, then the one before.
+class TextFit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_object_get(gtk_settings_get_default(), "gtk-font-name", &previous_font_, nullptr);
+    testing_gui::SetDesktopFont("DejaVu Sans 10");
+  }
+  void TearDown() override {
+    if (previous_font_ != nullptr) testing_gui::SetDesktopFont(previous_font_);
+    g_free(previous_font_);
+  }
+  gchar* previous_font_ = nullptr;
+};
+
+TEST_F(TextFit, WindowGrowsOnlyWhereALabelsInkWouldReachANeighbourOrAnEdge) {
+  struct Case {
+    const char* what;
+    Limit limit;
+    int into_ink;  // how many pixels the limit is placed inside the ink
+  };
+  const Case cases[] = {
+      {"entry beside, where the ink ends", Limit::ControlBeside, 0},
+      {"entry beside, one pixel into the ink", Limit::ControlBeside, 1},
+      {"entry below, where the ink ends", Limit::ControlBelow, 0},
+      {"entry below, one pixel into the ink", Limit::ControlBelow, 1},
+      {"panel's bevels, where the ink ends", Limit::PanelEdge, 0},
+      {"panel's bevels, one pixel into the ink", Limit::PanelEdge, 1},
+      {"panel's bevels, three pixels into the ink", Limit::PanelEdge, 3},
+      {"window's edge, where the ink ends", Limit::WindowEdge, 0},
+      {"window's edge, one pixel into the ink", Limit::WindowEdge, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    forms::Form form(nullptr);
+    form.CreateNew();
+    form.SetClientWidth(900);
+    form.SetClientHeight(600);
+    auto* panel = new forms::Panel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(8, 8, 800, 500);
+    auto* label = new forms::Label(&form);
+    label->SetParent(c.limit == Limit::WindowEdge ? static_cast<forms::WinControl*>(&form) : panel);
+    label->SetCaption("Кол-во витков");
+    label->SetBounds(kLeft, kTop, 93, 19);
+    ASSERT_EQ(testing_gui::LoadedFontFamily(forms::gtk::WidgetOf(label)), "DejaVu Sans");
+    const Measured m = Measure(forms::gtk::WidgetOf(label));
+    // The advance after the last letter runs past its ink: a room that
+    // ends between the two tells ink from advance width.
+    ASSERT_GT(m.natural_width, m.ink_right);
+
+    int extent = m.ink_right;
+    switch (c.limit) {
+      case Limit::ControlBeside:
+      case Limit::ControlBelow: {
+        auto* entry = new forms::Edit(&form);
+        entry->SetParent(panel);
+        if (c.limit == Limit::ControlBeside) {
+          entry->SetBounds(kLeft + m.ink_right - c.into_ink, kTop, 88, 31);
+        } else {
+          entry->SetBounds(kLeft, kTop + m.ink_bottom - c.into_ink, 88, 31);
+          extent = m.ink_bottom;
+        }
+        break;
+      }
+      case Limit::PanelEdge:
+        // Two one-pixel bevels inside the panel's edge.
+        panel->SetWidth(kLeft + m.ink_right + 2 - c.into_ink);
+        break;
+      case Limit::WindowEdge:
+        form.SetClientWidth(kLeft + m.ink_right - c.into_ink);
+        break;
+    }
+    const double expected =
+        c.into_ink == 0 ? 1.0 : static_cast<double>(extent) / (extent - c.into_ink);
+    EXPECT_DOUBLE_EQ(form.TextFitFactor(), expected)
+        << "ink " << m.ink_right << " x " << m.ink_bottom << ", advance " << m.natural_width;
+  }
+}
+
+}  // namespace
