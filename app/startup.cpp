@@ -10,6 +10,7 @@
 
 #include "calc/read_number.h"
 #include "forms/application.h"
+#include "forms/exception.h"
 #include "forms/form.h"
 #include "i18n/catalogs.h"
 #include "ui/about_dialog.h"
@@ -18,15 +19,27 @@
 namespace app {
 namespace {
 
-// Before the application is initialised there is no dialog to show an
+// EAbort, the silent error that the default report never shows.
+bool IsSilent(const std::exception_ptr& error) noexcept {
+  try {
+    std::rethrow_exception(error);
+  } catch (const forms::EAbort&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
+// The default report's rules hold throughout: a silent error is never
+// shown. After initialisation the report is a dialog, and none is shown
+// while another report is open. Before it there is no dialog to show an
 // error in: it goes to standard output with its class and message.
-// After initialisation the default report's rules hold: a silent error is
-// not shown, and none is shown while another report is open.
 void ReportStartupError(forms::Application& application, const std::exception_ptr& error) {
   if (application.Initialized()) {
     application.ReportFatalException(error, kStartupFailureStatus);
     return;
   }
+  if (IsSilent(error)) return;
   std::printf("An unhandled exception occurred during start-up:\n%s: %s\n",
               forms::ExceptionClassName(error).c_str(), forms::ExceptionMessage(error).c_str());
 }
