@@ -1,28 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "i18n/translate.h"
 
-#include <execinfo.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <exception>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "forms/component.h"
-#include "forms/message_text.h"
 #include "forms/resource_list.h"
 #include "i18n/catalogs.h"
+#include "i18n/message_reset.h"
 #include "i18n/po_catalog.h"
 
 namespace i18n {
 namespace {
-
-std::function<void(const forms::MessageText&)>& BeforeMessageTextReset() {
-  static std::function<void(const forms::MessageText&)> hook;
-  return hook;
-}
 
 // Window texts are looked up with an empty source text, so a text that has
 // no usable entry never falls back to a match on what it currently shows.
@@ -48,23 +37,6 @@ class ActiveTranslatorScope {
   ActiveTranslatorScope(const ActiveTranslatorScope&) = delete;
   ActiveTranslatorScope& operator=(const ActiveTranslatorScope&) = delete;
 };
-
-void WriteDebugLog(const char* message) {
-  std::fputs("Exception while translating:\n", stderr);
-  std::fputs(message, stderr);
-  std::fputc('\n', stderr);
-  // The stack where the error was caught; the frames below the switch show
-  // which handler ran it.
-  constexpr int kMaxFrames = 64;
-  void* frames[kMaxFrames];
-  const int count = backtrace(frames, kMaxFrames);
-  std::fflush(stderr);
-  if (count > 0) {
-    backtrace_symbols_fd(frames, count, STDERR_FILENO);
-  } else {
-    std::fputs("(no stack trace available)\n", stderr);
-  }
-}
 
 void TranslateProperties(forms::Persistent& object, const std::string& path,
                          forms::Translator& translator) {
@@ -141,25 +113,6 @@ void TranslateAllWindows(forms::Translator& translator) {
   for (forms::Component* module : modules) TranslateWindow(*module, translator);
 }
 
-bool ResetMessageTexts(const PoCatalog& catalog) {
-  try {
-    const std::vector<forms::MessageText*> texts = forms::MessageTexts();
-    for (forms::MessageText* text : texts) {
-      if (const auto& hook = BeforeMessageTextReset()) hook(*text);
-      // Always from the built-in default, so a text without a usable entry
-      // returns to it whatever language was shown before.
-      std::string value = catalog.Lookup(text->Key(), text->Default());
-      if (!value.empty()) text->SetCurrent(std::move(value));
-    }
-    return true;
-  } catch (const std::exception& error) {
-    WriteDebugLog(error.what());
-  } catch (...) {
-    WriteDebugLog("unknown error");
-  }
-  return false;
-}
-
 bool TranslateFromResource(std::string_view name) {
   const forms::Resource* resource = forms::Resources().Find(name, kCatalogType);
   if (resource == nullptr) return false;
@@ -180,13 +133,5 @@ bool TranslateFromResource(std::string_view name) {
   for (forms::Component* form : forms_now) form->LanguageChanged(language);
   return true;
 }
-
-namespace testing {
-
-void SetBeforeMessageTextReset(std::function<void(const forms::MessageText&)> hook) {
-  BeforeMessageTextReset() = std::move(hook);
-}
-
-}  // namespace testing
 
 }  // namespace i18n
