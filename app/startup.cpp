@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "base/exception.h"
 #include "calc/read_number.h"
 #include "forms/application.h"
 #include "forms/form.h"
@@ -18,15 +19,16 @@
 namespace app {
 namespace {
 
-// Before the application is initialised there is no dialog to show an
+// The default report's rules hold throughout: a silent error is never
+// shown. After initialisation the report is a dialog, and none is shown
+// while another report is open. Before it there is no dialog to show an
 // error in: it goes to standard output with its class and message.
-// After initialisation the default report's rules hold: a silent error is
-// not shown, and none is shown while another report is open.
 void ReportStartupError(forms::Application& application, const std::exception_ptr& error) {
   if (application.Initialized()) {
     application.ReportFatalException(error, kStartupFailureStatus);
     return;
   }
+  if (base::IsSilent(error)) return;
   std::printf("An unhandled exception occurred during start-up:\n%s: %s\n",
               base::ExceptionClassName(error).c_str(), base::ExceptionMessage(error).c_str());
 }

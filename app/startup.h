@@ -29,9 +29,9 @@ Steps ProgramSteps();
 
 // Runs the whole program: platform set-up, program set-up, the event loop
 // and shutdown. Returns the exit status: kNormalExitStatus after a normal
-// close, kStartupFailureStatus when an error escapes start-up (reported on
-// standard output before the application is initialised, by the default
-// report's rules after).
+// close, kStartupFailureStatus when an error escapes start-up. The error is
+// reported by the default report's rules (a silent EAbort never shows): on
+// standard output before the application is initialised, in a dialog after.
 int Main(int argc, char** argv, const Steps& steps);
 
 }  // namespace app

@@ -19,6 +19,16 @@ std::string Demangle(const char* name) {
 
 }  // namespace
 
+bool IsSilent(const std::exception_ptr& error) noexcept {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
 std::string ExceptionClassName(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);

@@ -64,6 +64,10 @@ class EInvalidOperation : public Exception {
   const char* ClassName() const noexcept override { return "EInvalidOperation"; }
 };
 
+// Whether the error is of the silent kind (EAbort), which the default error
+// report never shows.
+bool IsSilent(const std::exception_ptr& error) noexcept;
+
 // The error's class name ("EResNotFound", or the C++ type) and message.
 std::string ExceptionClassName(const std::exception_ptr& error);
 std::string ExceptionMessage(const std::exception_ptr& error);

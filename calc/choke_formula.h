@@ -35,6 +35,30 @@ inline constexpr std::array<StandardFormer, 5> kStandardFormers = {{
     {"MLT-2", 7.2},      // 2 W body: 7.2 mm
 }};
 
+// A heading the main window shows with the counts: the language catalogs'
+// key of its caption and the caption built into the window (Russian).
+struct Heading {
+  std::string_view catalog_key;  // e.g. "tfmain.label6.caption"
+  std::string_view built_in;     // e.g. "МЛТ-0.125"
+};
+
+// The headings of the five bodies' counts, in kStandardFormers' order.
+inline constexpr Heading kStandardFormerHeadings[] = {
+    {"tfmain.label6.caption", "МЛТ-0.125"}, {"tfmain.label7.caption", "МЛТ-0.25"},
+    {"tfmain.label8.caption", "МЛТ-0.5"},   {"tfmain.label9.caption", "МЛТ-1"},
+    {"tfmain.label10.caption", "МЛТ-2"},
+};
+static_assert(std::size(kStandardFormerHeadings) == kStandardFormers.size(),
+              "every standard former needs the heading of its count");
+// The inductance entry's heading; it ends with ", " and the unit.
+inline constexpr Heading kInductanceHeading = {"tfmain.label1.caption",
+                                               "Введите требуемую индуктивность, мкГн"};
+// The own former's diameter entry's heading; it ends with ", " and the unit.
+inline constexpr Heading kOwnFormerHeading = {"tfmain.label2.caption",
+                                              "Свое значение диаметра каркаса, мм"};
+// The ferrite rod count's heading; its last word names the rod.
+inline constexpr Heading kFerriteRodHeading = {"tfmain.label16.caption", "На феррите"};
+
 // Counts shown for one inductance: own former, the five bodies, ferrite rod.
 inline constexpr std::size_t kResultCount = kStandardFormers.size() + 2;
 using TurnCountTexts = std::array<std::string, kResultCount>;

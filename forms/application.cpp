@@ -58,16 +58,6 @@ DialogIcon IconOf(int flags) {
   }
 }
 
-bool IsSilent(const std::exception_ptr& error) noexcept {
-  try {
-    std::rethrow_exception(error);
-  } catch (const base::EAbort&) {
-    return true;
-  } catch (...) {
-  }
-  return false;
-}
-
 }  // namespace
 
 const ClassInfo Application::class_info{.class_name = "TApplication",
@@ -188,7 +178,7 @@ bool Application::ShowException(std::exception_ptr error) {
 }
 
 void Application::HandleException(std::exception_ptr error) noexcept {
-  if (IsSilent(error)) return;
+  if (base::IsSilent(error)) return;
   if (in_report_) Halt(report_halt_status_);  // no second report
   in_report_ = true;
   bool abort = true;
@@ -202,7 +192,7 @@ void Application::HandleException(std::exception_ptr error) noexcept {
 }
 
 void Application::ReportFatalException(std::exception_ptr error, int status) noexcept {
-  if (IsSilent(error) || in_report_) return;
+  if (base::IsSilent(error) || in_report_) return;
   in_report_ = true;
   report_halt_status_ = status;
   try {

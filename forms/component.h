@@ -200,8 +200,9 @@ void RegisterForm(Component* form);
 void UnregisterForm(Component* form) noexcept;
 const std::vector<Component*>& Forms() noexcept;
 
-// Data modules (non-visual containers); the program has none, but a
-// generic walk over everything that holds texts enumerates them.
+// Data modules: non-visual containers of components, registered like
+// windows. The program itself creates none; the language switch's walk over
+// everything that holds texts enumerates them after the windows.
 void RegisterDataModule(Component* module);
 void UnregisterDataModule(Component* module) noexcept;
 const std::vector<Component*>& DataModules() noexcept;

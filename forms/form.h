@@ -107,7 +107,9 @@ class Form : public WinControl {
   void FitTexts();
   void LanguageChanged(std::string_view language) override;
 
-  // The window's own properties; everything a window shows is in them.
+  // Grows the window's size by `factor`, each side rounded to the nearest
+  // pixel, ties to even, and scales every control on it (Control::ScaleBy);
+  // the window keeps its position.
   void ScaleBy(double factor) override;
 
   const ClassInfo& GetClassInfo() const noexcept override;

@@ -15,15 +15,15 @@ extern "C" G_GNUC_INTERNAL GResource* chokecalc_catalogs_get_resource(void);
 namespace i18n {
 namespace {
 
-// Registers one catalog straight from the data compiled into the program; the
-// text is never read from a file.
-void RegisterCatalog(std::string_view name) {
+// The data of the compiled-in catalog `name`, for the caller to release.
+GBytes* CatalogBytes(std::string_view name) {
   const std::string path = "/org/chokecalc/i18n/" + std::string(name) + ".po";
   GError* error = nullptr;
   GBytes* bytes = g_resource_lookup_data(chokecalc_catalogs_get_resource(), path.c_str(),
                                          G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
   if (bytes == nullptr) {
-    // Only a broken build can get here: the catalogs are part of the binary.
+    // For the program's own two catalogs only a broken build gets here:
+    // they are part of the binary.
     std::string message = "Catalog " + std::string(name) + " is not compiled in";
     if (error != nullptr) {
       message += ": ";
@@ -32,17 +32,31 @@ void RegisterCatalog(std::string_view name) {
     }
     throw base::EResNotFound(message);
   }
+  return bytes;
+}
+
+std::string_view Text(GBytes* bytes) {
   gsize size = 0;
   const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  base::Resources().Register(name, kCatalogType, {std::string_view(data, size)});
-  g_bytes_unref(bytes);
+  return {data, size};
 }
 
 }  // namespace
 
+std::string CompiledInCatalog(std::string_view name) {
+  GBytes* bytes = CatalogBytes(name);
+  std::string text(Text(bytes));
+  g_bytes_unref(bytes);
+  return text;
+}
+
 void RegisterCatalogs() {
-  RegisterCatalog(kRussianCatalog);
-  RegisterCatalog(kEnglishCatalog);
+  // Each one straight from the data compiled into the program.
+  for (const std::string_view name : {kRussianCatalog, kEnglishCatalog}) {
+    GBytes* bytes = CatalogBytes(name);
+    base::Resources().Register(name, kCatalogType, {Text(bytes)});
+    g_bytes_unref(bytes);
+  }
 }
 
 }  // namespace i18n

@@ -1,13 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "i18n/translate.h"
 
-#include <execinfo.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <exception>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/ascii.h"
@@ -15,15 +9,11 @@
 #include "base/resource_list.h"
 #include "forms/component.h"
 #include "i18n/catalogs.h"
+#include "i18n/message_reset.h"
 #include "i18n/po_catalog.h"
 
 namespace i18n {
 namespace {
-
-std::function<void(const base::MessageText&)>& BeforeMessageTextReset() {
-  static std::function<void(const base::MessageText&)> hook;
-  return hook;
-}
 
 // Window texts are looked up with an empty source text, so a text that has
 // no usable entry never falls back to a match on what it currently shows.
@@ -49,23 +39,6 @@ class ActiveTranslatorScope {
   ActiveTranslatorScope(const ActiveTranslatorScope&) = delete;
   ActiveTranslatorScope& operator=(const ActiveTranslatorScope&) = delete;
 };
-
-void WriteDebugLog(const char* message) {
-  std::fputs("Exception while translating:\n", stderr);
-  std::fputs(message, stderr);
-  std::fputc('\n', stderr);
-  // The stack where the error was caught; the frames below the switch show
-  // which handler ran it.
-  constexpr int kMaxFrames = 64;
-  void* frames[kMaxFrames];
-  const int count = backtrace(frames, kMaxFrames);
-  std::fflush(stderr);
-  if (count > 0) {
-    backtrace_symbols_fd(frames, count, STDERR_FILENO);
-  } else {
-    std::fputs("(no stack trace available)\n", stderr);
-  }
-}
 
 void TranslateProperties(forms::Persistent& object, const std::string& path,
                          forms::Translator& translator) {
@@ -143,25 +116,6 @@ void TranslateAllWindows(forms::Translator& translator) {
   for (forms::Component* module : modules) TranslateWindow(*module, translator);
 }
 
-bool ResetMessageTexts(const PoCatalog& catalog) {
-  try {
-    const std::vector<base::MessageText*> texts = base::MessageTexts();
-    for (base::MessageText* text : texts) {
-      if (const auto& hook = BeforeMessageTextReset()) hook(*text);
-      // Always from the built-in default, so a text without a usable entry
-      // returns to it whatever language was shown before.
-      std::string value = catalog.Lookup(text->Key(), text->Default());
-      if (!value.empty()) text->SetCurrent(std::move(value));
-    }
-    return true;
-  } catch (const std::exception& error) {
-    WriteDebugLog(error.what());
-  } catch (...) {
-    WriteDebugLog("unknown error");
-  }
-  return false;
-}
-
 bool TranslateFromResource(std::string_view name) {
   const base::Resource* resource = base::Resources().Find(name, kCatalogType);
   if (resource == nullptr) return false;
@@ -182,13 +136,5 @@ bool TranslateFromResource(std::string_view name) {
   for (forms::Component* form : forms_now) form->LanguageChanged(language);
   return true;
 }
-
-namespace testing {
-
-void SetBeforeMessageTextReset(std::function<void(const base::MessageText&)> hook) {
-  BeforeMessageTextReset() = std::move(hook);
-}
-
-}  // namespace testing
 
 }  // namespace i18n

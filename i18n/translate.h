@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The run-time language switch.
+// The run-time language switch: the message texts and then every window.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
-namespace base {
-class MessageText;
-}  // namespace base
+#include "i18n/message_reset.h"
 
 namespace forms {
 class Component;
@@ -28,13 +25,6 @@ class PoCatalog;
 // Errors while reading the catalog or re-texting a window propagate.
 bool TranslateFromResource(std::string_view name);
 
-// Re-sets every message text from its built-in default: a usable catalog
-// entry for its key gives the translation, anything else the default. On an
-// error writes "Exception while translating:", the message and a stack trace
-// to standard error (the debug log) and returns false; texts already re-set
-// keep their new values.
-bool ResetMessageTexts(const PoCatalog& catalog);
-
 // Re-texts one window: its stored translatable texts and those of the
 // components it owns, by keys such as "tfmain.label2.caption" built from the
 // class name. A text is only changed when the translator returns a
@@ -47,11 +37,5 @@ std::string CatalogLanguage(const PoCatalog& catalog);
 
 // Re-texts every existing window and then every data module.
 void TranslateAllWindows(forms::Translator& translator);
-
-namespace testing {
-// Runs before each message text is re-set; lets a test make that step fail.
-// Pass an empty function to remove it.
-void SetBeforeMessageTextReset(std::function<void(const base::MessageText&)> hook);
-}  // namespace testing
 
 }  // namespace i18n

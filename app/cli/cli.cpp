@@ -16,7 +16,8 @@
 
 #include "calc/read_number.h"
 #include "i18n/catalogs.h"
-#include "i18n/translate.h"
+#include "i18n/message_reset.h"
+#include "i18n/po_catalog.h"
 
 namespace cli {
 namespace {
@@ -405,13 +406,13 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
   if (options.help) {
     out << HelpText();
   } else {
-    // The same catalogs and the same switch as the window's EN and RU buttons.
-    static const bool catalogs_registered = (i18n::RegisterCatalogs(), true);
-    (void)catalogs_registered;
-    const WindowWords words;
+    // The window's catalogs: the message texts are re-set from the chosen
+    // one as the window's EN and RU buttons do, and the table's words are
+    // its texts of the window's headings.
     const std::string_view language =
         options.language.empty() ? DefaultLanguage() : std::string_view(options.language);
-    if (!i18n::TranslateFromResource("project1." + std::string(language))) {
+    const i18n::PoCatalog catalog(i18n::CompiledInCatalog("project1." + std::string(language)));
+    if (!i18n::ResetMessageTexts(catalog)) {
       err << ToLocaleCharset(std::string(kProgramName) + ": cannot switch to the language " +
                              Quoted(language) + '\n');
       return kExitRejectedNumber;
@@ -434,7 +435,7 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     if (!all_accepted) status = kExitRejectedNumber;
     // JSON is UTF-8 by definition; the table is for the terminal.
     out << (options.json ? FormatJson(report)
-                         : ToLocaleCharset(FormatTable(report, words.Table())));
+                         : ToLocaleCharset(FormatTable(report, CatalogTableWords(catalog))));
   }
   out.flush();
   if (!out) {

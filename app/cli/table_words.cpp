@@ -1,47 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/cli/table_words.h"
 
-#include <utility>
+#include <cstddef>
+#include <string_view>
+
+#include "i18n/po_catalog.h"
 
 namespace cli {
 namespace {
-
-// One caption of the main window, as a component of WindowWords.
-class WindowText : public forms::Component {
- public:
-  WindowText(forms::Component* owner, std::string_view name, std::string_view caption)
-      : Component(owner), caption_(caption) {
-    SetName(name);
-  }
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string_view caption) { caption_ = std::string(caption); }
-
-  const forms::ClassInfo& GetClassInfo() const noexcept override { return class_info; }
-  static const forms::ClassInfo class_info;
-
- private:
-  std::string caption_;
-};
-
-constexpr forms::PropertyInfo kWindowTextProperties[] = {
-    forms::TextProperty<WindowText, &WindowText::Caption, &WindowText::SetCaption>(
-        "Caption", forms::PropertyKind::TranslateString),
-};
-const forms::ClassInfo WindowText::class_info{.class_name = "TWindowText",
-                                              .parent = &forms::Component::class_info,
-                                              .properties = kWindowTextProperties};
-
-// The main window's built-in texts of the labels the table uses.
-constexpr std::pair<std::string_view, std::string_view> kBuiltInTexts[] = {
-    {"Label1", "Введите требуемую индуктивность, мкГн"},
-    {"Label2", "Свое значение диаметра каркаса, мм"},
-    {"Label6", "МЛТ-0.125"},
-    {"Label7", "МЛТ-0.25"},
-    {"Label8", "МЛТ-0.5"},
-    {"Label9", "МЛТ-1"},
-    {"Label10", "МЛТ-2"},
-    {"Label16", "На феррите"},
-};
 
 // The part after the last ", " (the unit of "..., mm"); all of it when none.
 std::string_view Unit(std::string_view text) {
@@ -56,32 +22,21 @@ std::string_view LastWord(std::string_view text) {
 
 }  // namespace
 
-// Named after the window whose keys it carries.
-const forms::ClassInfo WindowWords::class_info{.class_name = "TfMain",
-                                               .parent = &forms::Component::class_info};
-
-WindowWords::WindowWords() : Component(nullptr) {
-  for (const auto& [name, text] : kBuiltInTexts) new WindowText(this, name, text);
-  forms::RegisterDataModule(this);
+std::string HeadingText(const i18n::PoCatalog& catalog, const calc::Heading& heading) {
+  // Looked up by key alone, as the window's texts are: a heading without a
+  // usable entry keeps its built-in text.
+  std::string text = catalog.Lookup(heading.catalog_key, {});
+  return text.empty() ? std::string(heading.built_in) : text;
 }
 
-WindowWords::~WindowWords() {
-  forms::UnregisterDataModule(this);
-}
-
-std::string_view WindowWords::Text(std::string_view label) const {
-  const auto* text = dynamic_cast<const WindowText*>(FindComponent(label));
-  return text == nullptr ? std::string_view() : std::string_view(text->Caption());
-}
-
-TableWords WindowWords::Table() const {
+TableWords CatalogTableWords(const i18n::PoCatalog& catalog) {
   TableWords words;
-  words.inductance = "L, " + std::string(Unit(Text("Label1")));
-  words.own_former = "d = {} " + std::string(Unit(Text("Label2")));
+  words.inductance = "L, " + std::string(Unit(HeadingText(catalog, calc::kInductanceHeading)));
+  words.own_former = "d = {} " + std::string(Unit(HeadingText(catalog, calc::kOwnFormerHeading)));
   for (std::size_t i = 0; i < words.standard_formers.size(); ++i) {
-    words.standard_formers[i] = Text("Label" + std::to_string(6 + i));
+    words.standard_formers[i] = HeadingText(catalog, calc::kStandardFormerHeadings[i]);
   }
-  words.ferrite_rod = LastWord(Text("Label16"));
+  words.ferrite_rod = LastWord(HeadingText(catalog, calc::kFerriteRodHeading));
   return words;
 }
 

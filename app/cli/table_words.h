@@ -5,10 +5,12 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 #include "calc/choke_formula.h"
-#include "forms/component.h"
+
+namespace i18n {
+class PoCatalog;
+}  // namespace i18n
 
 namespace cli {
 
@@ -32,26 +34,16 @@ inline TableWords EnglishTableWords() {
   };
 }
 
-// The main window's texts that the table's words come from, held under the
-// main window's keys ("tfmain.label6.caption"): while it exists it is a data
-// module, so a language switch re-texts it from the same catalog entries as
-// the window, and both programs always use the same words. It starts with
-// the window's built-in Russian texts.
-class WindowWords : public forms::Component {
- public:
-  WindowWords();
-  ~WindowWords() override;
+// A heading of the main window in a language catalog: the catalog's text for
+// its key, or the window's built-in text when the catalog has no usable
+// entry. The window takes its texts from the same entries, so both programs
+// use the same words.
+std::string HeadingText(const i18n::PoCatalog& catalog, const calc::Heading& heading);
 
-  // Label1 (inductance, ends with its unit), Label2 (own former, ends with
-  // its unit), Label6 to Label10 (the resistor bodies), Label16 (ferrite).
-  std::string_view Text(std::string_view label) const;
-
-  // "L, <unit of Label1>", "d = {} <unit of Label2>", the five bodies, and
-  // the last word of Label16 ("ferrite" in English).
-  TableWords Table() const;
-
-  const forms::ClassInfo& GetClassInfo() const noexcept override { return class_info; }
-  static const forms::ClassInfo class_info;
-};
+// The table's words in a catalog's language: "L, <unit of the inductance
+// heading>", "d = {} <unit of the own former's heading>", the five bodies'
+// headings, and the last word of the ferrite rod's heading ("ferrite" in
+// English). An empty catalog gives the built-in Russian words.
+TableWords CatalogTableWords(const i18n::PoCatalog& catalog);
 
 }  // namespace cli

@@ -74,9 +74,15 @@ case "$scenario" in
     [ "$status" -ne 0 ] || fail "status 0 with a display that does not exist"
     ;;
   startup-failure)
+    # Before initialisation the report is text on standard output, with the
+    # error's class and message; a silent error prints nothing.
     out=$("$program" before-init 2>/dev/null); status=$?
     [ "$status" -eq 217 ] || fail "before initialisation: status $status, expected 217"
-    grep -q "^EResNotFound: No catalog here\$" <<<"$out" || fail "no class and message: $out"
+    expected=$'An unhandled exception occurred during start-up:\nEResNotFound: No catalog here'
+    [ "$out" = "$expected" ] || fail "no class and message: $out"
+    out=$("$program" before-init-silent 2>/dev/null); status=$?
+    [ "$status" -eq 217 ] || fail "silent error before initialisation: status $status, expected 217"
+    [ -z "$out" ] || fail "silent error before initialisation printed: $out"
     # The report's first line is EResNotFound's whole message.
     expected="dialog title=startup_probe buttons=2 text=Form resource TfMissing not found."
     expected+=" For resourceless forms CreateNew constructor must be used."

@@ -2,6 +2,7 @@
 // Runs the program's start-up sequence with a step that fails, to see how an
 // error escaping start-up is reported and which status the process ends
 // with. First argument: "before-init" (the catalogs step fails),
+// "before-init-silent" (the catalogs step raises a silent EAbort),
 // "after-init-ok" / "after-init-abort" (creating a window fails; the report
 // dialog is answered with that button), "after-init-silent" (a silent
 // EAbort escapes) or "after-init-second" (a handler fails while the report
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
   app::Steps steps = app::ProgramSteps();
   if (scenario == "before-init") {
     steps.register_catalogs = [] { throw base::EResNotFound("No catalog here"); };
+  } else if (scenario == "before-init-silent") {
+    steps.register_catalogs = [] { throw base::EAbort("quiet"); };
   } else if (scenario == "after-init-silent") {
     steps.create_windows = [](forms::Application& application) {
       application.CreateForm(ui::fMain);

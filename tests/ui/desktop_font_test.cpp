@@ -151,8 +151,9 @@ void CheckWindow(forms::Form& form, const std::string& what) {
 void Screenshot(forms::Form& form, const std::string& name) {
   testing_gui::RunUntil([] { return false; }, 300);
   const std::string file = std::string(CHOKECALC_SCREENSHOT_DIR) + "/" + name + ".png";
-  const std::string command =
-      "import -window " + std::to_string(testing_gui::WindowXid(forms::gtk::WidgetOf(form))) + " '" + file + "'";
+  const std::string command = "import -window " +
+                              std::to_string(testing_gui::WindowXid(forms::gtk::WidgetOf(form))) +
+                              " '" + file + "'";
   g_mkdir_with_parents(CHOKECALC_SCREENSHOT_DIR, 0755);
   gint status = -1;
   ASSERT_TRUE(g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr));
@@ -218,7 +219,8 @@ class DesktopFont : public ::testing::TestWithParam<const char*> {
     forms::App().CreateForm(fMain);
     forms::App().CreateForm(fAbout);
     // A font that is not installed would quietly test fontconfig's fallback.
-    ASSERT_EQ(testing_gui::LoadedFontFamily(forms::gtk::WidgetOf(fMain->Label1)), Family(GetParam()))
+    ASSERT_EQ(testing_gui::LoadedFontFamily(forms::gtk::WidgetOf(fMain->Label1)),
+              Family(GetParam()))
         << "the desktop font \"" << GetParam()
         << "\" is not what the windows got: is its font package installed?";
   }

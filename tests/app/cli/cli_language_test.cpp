@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // chokecalc-cli's --lang: the table's words and the messages come from the
-// window's catalogs through the same switch as the EN and RU buttons.
+// window's catalogs, the messages re-set as the EN and RU buttons do.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,10 +15,11 @@
 
 #include "app/cli/cli.h"
 #include "app/cli/table_words.h"
+#include "base/message_text.h"
+#include "calc/choke_formula.h"
 #include "calc/message_texts.h"
-#include "forms/component.h"
 #include "i18n/catalogs.h"
-#include "i18n/translate.h"
+#include "i18n/po_catalog.h"
 
 namespace {
 
@@ -91,7 +93,6 @@ void ExpectWords(const cli::TableWords& actual, const cli::TableWords& expected)
 
 class CliLanguage : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { i18n::RegisterCatalogs(); }
   void TearDown() override {
     for (base::MessageText* text : base::MessageTexts()) text->SetCurrent(text->Default());
   }
@@ -130,17 +131,46 @@ TEST_F(CliLanguage, DefaultFollowsTheMessagesLocaleOfTheEnvironment) {
   }
 }
 
-// The words are the window's: what the catalogs make of its labels.
+// The words are the window's: what the catalogs make of its headings.
 TEST_F(CliLanguage, TableWordsFollowTheCatalogs) {
-  const cli::WindowWords words;
-  ASSERT_EQ(forms::DataModules().size(), 1u);
-  ExpectWords(words.Table(), kRussianWords);  // built in, before any switch
-  ASSERT_TRUE(i18n::TranslateFromResource("project1.en"));
-  ExpectWords(words.Table(), cli::EnglishTableWords());
-  EXPECT_EQ(words.Text("Label16"), "On ferrite");
-  ASSERT_TRUE(i18n::TranslateFromResource("project1.ru"));
-  ExpectWords(words.Table(), kRussianWords);
-  EXPECT_EQ(words.Text("Label1"), "Введите требуемую индуктивность, мкГн");
+  ExpectWords(cli::CatalogTableWords(i18n::PoCatalog()), kRussianWords);  // built in
+  const i18n::PoCatalog en(i18n::CompiledInCatalog(i18n::kEnglishCatalog));
+  ExpectWords(cli::CatalogTableWords(en), cli::EnglishTableWords());
+  EXPECT_EQ(cli::HeadingText(en, calc::kFerriteRodHeading), "On ferrite");
+  const i18n::PoCatalog ru(i18n::CompiledInCatalog(i18n::kRussianCatalog));
+  ExpectWords(cli::CatalogTableWords(ru), kRussianWords);
+  EXPECT_EQ(cli::HeadingText(ru, calc::kInductanceHeading),
+            "Введите требуемую индуктивность, мкГн");
+}
+
+// Every heading's key is in both catalogs, and its built-in text is the one
+// the Russian catalog gives the window.
+TEST_F(CliLanguage, EveryHeadingHasItsEntryInBothCatalogs) {
+  std::vector<calc::Heading> headings = {calc::kInductanceHeading, calc::kOwnFormerHeading};
+  headings.insert(headings.end(), std::begin(calc::kStandardFormerHeadings),
+                  std::end(calc::kStandardFormerHeadings));
+  headings.push_back(calc::kFerriteRodHeading);
+  const i18n::PoCatalog ru(i18n::CompiledInCatalog(i18n::kRussianCatalog));
+  const i18n::PoCatalog en(i18n::CompiledInCatalog(i18n::kEnglishCatalog));
+  for (const calc::Heading& heading : headings) {
+    EXPECT_EQ(ru.Lookup(heading.catalog_key, {}), heading.built_in) << heading.catalog_key;
+    const std::string english = en.Lookup(heading.catalog_key, {});
+    EXPECT_FALSE(english.empty()) << heading.catalog_key;
+    EXPECT_NE(english, heading.built_in) << heading.catalog_key;
+  }
+}
+
+// A heading the catalog has no usable entry for keeps its built-in text; a
+// matching source text alone does not translate it.
+TEST_F(CliLanguage, HeadingsWithoutAnEntryKeepTheirBuiltInText) {
+  const i18n::PoCatalog partial(
+      "#: tfmain.label16.caption\nmsgid \"На феррите\"\nmsgstr \"Rod\"\n\n"
+      "#, fuzzy\n#: tfmain.label6.caption\nmsgid \"МЛТ-0.125\"\nmsgstr \"Body\"\n\n"
+      "#: tfmain.other.caption\nmsgid \"МЛТ-2\"\nmsgstr \"Two\"\n");
+  cli::TableWords expected = kRussianWords;
+  expected.ferrite_rod = "Rod";
+  ExpectWords(cli::CatalogTableWords(partial), expected);
+  EXPECT_EQ(cli::HeadingText(partial, calc::kStandardFormerHeadings[0]), "МЛТ-0.125");
 }
 
 TEST_F(CliLanguage, RunSpeaksTheChosenLanguage) {
@@ -160,8 +190,6 @@ TEST_F(CliLanguage, RunSpeaksTheChosenLanguage) {
   EXPECT_EQ(Words(ru_counts.out, 1), Words(en.out, 1));
   EXPECT_EQ(Words(en.out, 1),
             (std::vector<std::string>{"10", "0", "78", "72", "58", "43", "38", "27"}));
-  // The words module exists only while the program runs.
-  EXPECT_TRUE(forms::DataModules().empty());
 }
 
 TEST_F(CliLanguage, DefaultLanguageComesFromTheLocale) {
