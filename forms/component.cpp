@@ -8,13 +8,6 @@
 
 namespace forms {
 
-bool ClassInfo::InheritsFrom(const ClassInfo& other) const noexcept {
-  for (const ClassInfo* c = this; c != nullptr; c = c->parent) {
-    if (c == &other) return true;
-  }
-  return false;
-}
-
 const PropertyInfo* FindProperty(const ClassInfo& info, std::string_view name) {
   for (const ClassInfo* c = &info; c != nullptr; c = c->parent) {
     for (const PropertyInfo& p : c->properties) {

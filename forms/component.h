@@ -77,8 +77,6 @@ struct ClassInfo {
   std::span<const PropertyInfo> properties = {};
   std::span<const FieldInfo> fields = {};
   std::span<const MethodInfo> methods = {};
-
-  bool InheritsFrom(const ClassInfo& other) const noexcept;
 };
 
 // Calls f(const PropertyInfo&) for every property of the class, the oldest

@@ -305,10 +305,6 @@ Control* Form::ActiveControl() const noexcept {
   return window_->FocusedControl();
 }
 
-void Form::SetActiveControl(Control* control) {
-  if (control != nullptr) control->SetFocus();
-}
-
 void Form::SetDefaultControl(Control* control) {
   window_->SetDefaultButton(control != nullptr ? control->Native() : nullptr);
 }

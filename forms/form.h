@@ -80,7 +80,6 @@ class Form : public WinControl {
   bool InModal() const noexcept { return in_modal_; }
 
   Control* ActiveControl() const noexcept;
-  void SetActiveControl(Control* control);
   // The button that Enter presses anywhere in the window.
   void SetDefaultControl(Control* control);
 

@@ -133,8 +133,7 @@ TEST(ComponentTest, ReflectionListsInheritedPropertiesFirstAndFindsByName) {
   EXPECT_EQ(width->get_int(t), 274);
   EXPECT_EQ(forms::FindProperty(t.GetClassInfo(), "Height"), nullptr);
   EXPECT_EQ(t.ClassName(), "TThing");
-  EXPECT_TRUE(Thing::class_info.InheritsFrom(Component::class_info));
-  EXPECT_FALSE(Component::class_info.InheritsFrom(Thing::class_info));
+  EXPECT_EQ(Thing::class_info.parent, &Component::class_info);
 }
 
 TEST(ComponentTest, MethodsAndFieldsBindByName) {
