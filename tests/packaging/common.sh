@@ -2,7 +2,8 @@
 # Shared by the packaging checks: messages, the skip rule and the look-up of
 # the installed desktop entry. Sourced, not run.
 
-# CTest counts this exit status as "skipped" (SKIP_RETURN_CODE).
+# CTest counts this exit status as "skipped" (SKIP_RETURN_CODE), and
+# scripts/check-package lists the step as skipped.
 readonly skip_status=77
 
 fail() {
@@ -10,8 +11,13 @@ fail() {
   exit 1
 }
 
+# A check that cannot run here says why and ends with skip_status. Under CI
+# (CI=true) every check must run: there a skip is a failure.
 skip() {
-  echo "SKIP: $*"
+  if [ "${CI:-}" = true ]; then
+    fail "cannot run under CI, where no check may be skipped: $*"
+  fi
+  echo "SKIPPED: $*"
   exit "$skip_status"
 }
 
