@@ -7,32 +7,50 @@
 #   program_test.sh red-cross CHOKECALC   closed by its red-cross button: status 0
 #   program_test.sh no-display CHOKECALC  without a display: no window, status != 0
 #   program_test.sh startup-failure PROBE errors escaping start-up: status 217
-#   program_test.sh placement CHOKECALC   the window system places the main
-#                                         window (with --wm or without)
+#   program_test.sh placement-by-wm CHOKECALC
+#                                         the window manager places the main
+#                                         window (under --wm)
+#   program_test.sh placement-without-wm CHOKECALC
+#                                         the X server places it (no --wm)
 set -uo pipefail
 
 scenario=$1
 program=$2
 title='Расчет простых самодельных дросселей'
+# How long the program may take to show its window or to end: only a guard
+# against a hang, generous for a loaded machine (seconds).
+hang_limit=60
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Whether a window manager manages the screen (tests/with-xvfb --wm).
+wm_running() {
+  local check
+  check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+    sed -n 's/.*window id # \(0x[0-9a-fA-F]*\).*/\1/p')
+  [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+}
+need_wm() { wm_running || fail "$scenario needs a window manager, and none runs"; }
+need_no_wm() { ! wm_running || fail "$scenario needs a screen without a window manager"; }
 
 # Starts the program and waits for its main window; sets pid and wid.
 start() {
   "$program" &
   pid=$!
   wid=""
-  for _ in $(seq 1 250); do
+  local deadline=$((SECONDS + hang_limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1)
     [ -n "$wid" ] && break
     kill -0 "$pid" 2>/dev/null || fail "program ended before showing its window"
     sleep 0.02
   done
-  [ -n "$wid" ] || fail "no window titled '$title'"
+  [ -n "$wid" ] || fail "no window titled '$title' within $hang_limit s"
 }
 
 # Waits for the program to end; prints its exit status.
 finish() {
-  for _ in $(seq 1 250); do
+  local deadline=$((SECONDS + hang_limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.02
   done
@@ -45,6 +63,7 @@ finish() {
 
 case "$scenario" in
   wm-close)
+    need_wm
     start
     [ "$(xprop -id "$wid" _NET_WM_NAME | cut -d'"' -f2)" = "$title" ] || fail "title"
     # Read the whole property first: grep -q would stop reading early and, with
@@ -99,7 +118,8 @@ case "$scenario" in
     [ "$status" -eq 217 ] || fail "error during the report: status $status, expected 217"
     [ "$err" = "reports open: 1" ] || fail "error during the report: $err"
     ;;
-  placement)
+  placement-by-wm | placement-without-wm)
+    if [ "$scenario" = placement-by-wm ]; then need_wm; else need_no_wm; fi
     start
     # The main window's position is the window system's choice: its size
     # hints carry no position of the program's (nor one claimed as the
@@ -113,7 +133,7 @@ case "$scenario" in
     geometry=$(xwininfo -id "$wid")
     grep -qE 'Width: 578$' <<<"$geometry" || fail "width: $geometry"
     grep -qE 'Height: 401$' <<<"$geometry" || fail "height: $geometry"
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    if [ "$scenario" = placement-by-wm ]; then
       # openbox centres a window that brings no position of its own.
       frame=$(xwininfo -id "$wid" -frame)
       x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$frame")
