@@ -50,6 +50,8 @@ class AboutDialogDesktopTest : public ::testing::Test {
     gtk_window_present(GTK_WINDOW(fMain->Widget()));
   }
   void SetUp() override {
+    // Focus, frames and the close control here are the window manager's.
+    ASSERT_TRUE(about_test::WindowManagerRuns()) << "run this under tests/with-xvfb --wm";
     ASSERT_TRUE(testing_gui::RunUntil(
         [] { return gtk_window_is_active(GTK_WINDOW(fMain->Widget())) != FALSE; }));
     ASSERT_FALSE(fAbout->Showing());
