@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The GUI layer on real GTK+ 2 widgets under Xvfb, driven with real key
 // presses and clicks through the X server.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "forms/form.h"
 #include "forms/std_controls.h"
 #include "tests/forms/gui_support.h"
+#include "tests/forms/toolkit_messages.h"
 
 namespace {
 
@@ -454,33 +456,16 @@ TEST_F(FormsGuiTest, PictureThatIsMissingOrNotAPictureIsAnError) {
 
 namespace {
 
-// Counts the toolkit's warnings and criticals while it lives.
-class ToolkitWarnings {
- public:
-  ToolkitWarnings() {
-    for (const char* domain : kDomains) {
-      ids_.push_back(
-          g_log_set_handler(domain,
-                            static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL |
-                                                        G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
-                            &Record, this));
-    }
-  }
-  ~ToolkitWarnings() {
-    for (std::size_t i = 0; i < ids_.size(); ++i) g_log_remove_handler(kDomains[i], ids_[i]);
-  }
-  ToolkitWarnings(const ToolkitWarnings&) = delete;
-  ToolkitWarnings& operator=(const ToolkitWarnings&) = delete;
-  const std::vector<std::string>& Messages() const { return messages_; }
-
- private:
-  static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib", "GLib-GObject", "Pango"};
-  static void Record(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer self) {
-    static_cast<ToolkitWarnings*>(self)->messages_.push_back(std::string(domain) + ": " + message);
-  }
-  std::vector<guint> ids_;
-  std::vector<std::string> messages_;
-};
+// The harness's own check on the toolkit's messages: a misuse that GTK
+// reports with a CRITICAL fails the test it comes in, unless the test said
+// it expects that message.
+TEST(ToolkitMessages, AMisuseFailsTheTestUnlessItIsExpected) {
+  EXPECT_NONFATAL_FAILURE(gtk_widget_show(nullptr), "toolkit CRITICAL from Gtk: ");
+  testing_gui::ExpectToolkitMessage expected("Gtk", "gtk_widget_show: assertion");
+  gtk_widget_show(nullptr);
+  gtk_widget_show(nullptr);
+  EXPECT_EQ(expected.Seen(), 2);
+}
 
 TEST_F(FormsGuiTest, ShowingAShowingWindowBringsItToTheFrontQuietly) {
   // A second window covers the probe and takes the focus.
@@ -489,13 +474,12 @@ TEST_F(FormsGuiTest, ShowingAShowingWindowBringsItToTheFrontQuietly) {
   forms::App().CreateForm(other);
   other->Show();
   ASSERT_TRUE(testing_gui::FocusWindow(other->Widget()));
-  ToolkitWarnings warnings;
+  // Quietly: a toolkit warning or critical would fail the test.
   probe_->Show();
   probe_->Show();
   EXPECT_TRUE(testing_gui::RunUntil(
       [&] { return gtk_window_is_active(GTK_WINDOW(probe_->Widget())) != FALSE; }));
   EXPECT_TRUE(probe_->Showing());
-  EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
   delete other;
 }
 

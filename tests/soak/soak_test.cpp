@@ -23,6 +23,7 @@
 #include "forms/form.h"
 #include "i18n/catalogs.h"
 #include "tests/forms/gui_support.h"
+#include "tests/forms/toolkit_messages.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
@@ -470,9 +471,14 @@ int main(int argc, char** argv) {
     if (auto v = value("switches")) options.switches = *v;
     if (auto v = value("seed")) options.seed = static_cast<unsigned>(*v);
   }
-  forms::Application application(argc, argv);
-  forms::RequireDerivedFormResource = true;
-  application.SetScaled(true);
-  application.Initialize();
-  return RUN_ALL_TESTS();
+  testing_gui::FailOnToolkitMessages();
+  int status = 0;
+  {
+    forms::Application application(argc, argv);
+    forms::RequireDerivedFormResource = true;
+    application.SetScaled(true);
+    application.Initialize();
+    status = RUN_ALL_TESTS();
+  }
+  return testing_gui::ExitStatus(status);
 }
