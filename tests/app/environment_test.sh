@@ -19,6 +19,9 @@ set -uo pipefail
 probe=$1
 program=$2
 title='Расчет простых самодельных дросселей'
+# How long the program may take to show a window, open or close a box, or
+# end: only a guard against a hang, generous for a loaded machine (seconds).
+hang_limit=60
 failures=0
 fail() {
   echo "FAIL: $*" >&2
@@ -141,10 +144,11 @@ windows_of() {
 # brings the input error box), answers the box with Return and closes the
 # program with its red cross; prints the exit status.
 run_real_program() {
-  local out=$1 modules=$2 pid wid="" count geometry x y
+  local out=$1 modules=$2 pid wid="" count geometry x y deadline
   "${cmd[@]}" "$program" 2>"$out" &
   pid=$!
-  for _ in $(seq 1 250); do
+  deadline=$((SECONDS + hang_limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     wid=$(windows_of "$pid" | head -n1)
     [ -n "$wid" ] && break
     kill -0 "$pid" 2>/dev/null || break
@@ -164,14 +168,16 @@ run_real_program() {
   # LDest: left 304, top 8, 88 x 31; BitBtn1 (red cross): 533, 8, 35 x 30.
   xdotool mousemove $((x + 348)) $((y + 23)) click 1
   xdotool type --delay 20 "10x"
-  for _ in $(seq 1 250); do
+  deadline=$((SECONDS + hang_limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     count=$(windows_of "$pid" | wc -l)
     [ "$count" -ge 2 ] && break
     sleep 0.02
   done
   [ "$count" -ge 2 ] || echo "no input error box" >&2
   xdotool key Return
-  for _ in $(seq 1 250); do
+  deadline=$((SECONDS + hang_limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     count=$(windows_of "$pid" | wc -l)
     [ "$count" -le 1 ] && break
     sleep 0.02
@@ -179,7 +185,8 @@ run_real_program() {
   [ "$count" -le 1 ] || echo "the input error box stayed open" >&2
   toolkit_modules_of "$pid" >"$modules"
   xdotool mousemove $((x + 550)) $((y + 23)) click 1
-  for _ in $(seq 1 250); do
+  deadline=$((SECONDS + hang_limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.02
   done

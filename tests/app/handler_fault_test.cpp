@@ -200,7 +200,7 @@ void AbortTheReport(const Fault& fault) {
   watcher.SetOnDialog(
       [&watcher](GtkWidget*) { std::fprintf(stderr, "report %zu\n", watcher.Seen().size()); });
   fault.trigger();
-  testing_gui::RunUntil([] { return false; }, 5000);
+  testing_gui::RunUntil([] { return false; }, testing_gui::kHangLimitMs);
   std::fprintf(stderr, "still running\n");
   std::exit(0);
 }
@@ -220,7 +220,7 @@ void FailAgainWhileReportIsOpen(const Fault& fault) {
     std::fprintf(stderr, "went on after the second error\n");
   });
   fault.trigger();
-  testing_gui::RunUntil([] { return false; }, 5000);
+  testing_gui::RunUntil([] { return false; }, testing_gui::kHangLimitMs);
   std::fprintf(stderr, "still running\n");
   std::exit(0);
 }

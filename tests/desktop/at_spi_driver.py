@@ -17,8 +17,9 @@ import time
 
 import pyatspi
 
-# Polling limit: only keeps a broken run from hanging; no check depends on it.
-LIMIT_S = 20.0
+# Polling limit: only keeps a broken run from hanging on a loaded machine; no
+# check depends on it.
+LIMIT_S = 60.0
 
 
 class Failure(Exception):

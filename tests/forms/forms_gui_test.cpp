@@ -263,7 +263,7 @@ void AbortFromReport() {
   testing_gui::FocusWindow(probe->Widget());
   DialogWatcher watcher({Answer::ClickAbort});
   testing_gui::Click(probe->Boom->Widget());
-  testing_gui::RunUntil([] { return false; }, 5000);
+  testing_gui::RunUntil([] { return false; }, testing_gui::kHangLimitMs);
   std::fprintf(stderr, "still running\n");
   std::exit(0);
 }
@@ -287,7 +287,7 @@ void ErrorDuringReport() {
     std::fprintf(stderr, "not reached\n");
   });
   testing_gui::Click(probe->Boom->Widget());
-  testing_gui::RunUntil([] { return false; }, 5000);
+  testing_gui::RunUntil([] { return false; }, testing_gui::kHangLimitMs);
   std::exit(0);
 }
 
@@ -305,8 +305,8 @@ TEST_F(FormsGuiTest, PanelHasRaisedOuterAndLoweredInnerBevel) {
   unsigned light = rgb(style->light[GTK_STATE_NORMAL]);
   unsigned dark = rgb(style->dark[GTK_STATE_NORMAL]);
   ASSERT_NE(light, dark);
-  ASSERT_TRUE(testing_gui::RunUntil(
-      [&] { return testing_gui::PixelAt(probe_->Widget(), 8, 8) == light; }, 2000));
+  ASSERT_TRUE(
+      testing_gui::RunUntil([&] { return testing_gui::PixelAt(probe_->Widget(), 8, 8) == light; }));
   GtkWidget* w = probe_->Widget();
   // Panel at 8,8 size 140 x 60: outer ring then inner ring.
   EXPECT_EQ(testing_gui::PixelAt(w, 8, 30), light);    // outer left

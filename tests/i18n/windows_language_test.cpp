@@ -147,7 +147,8 @@ AboutSeen OpenAbout(const std::string& screenshot) {
   } watch{{}, screenshot};
   const auto tick = [](gpointer data) -> gboolean {
     auto& w = *static_cast<Watch*>(data);
-    if (++w.ticks > 500) {  // 10 s: give up rather than hang the suite
+    // Give up rather than hang the suite (ticks of 20 ms).
+    if (++w.ticks > testing_gui::kHangLimitMs / 20) {
       fAbout->SetModalResult(forms::mrAbort);
       w.finished = true;
       return G_SOURCE_REMOVE;
@@ -172,7 +173,7 @@ AboutSeen OpenAbout(const std::string& screenshot) {
   };
   const guint source = g_timeout_add(20, tick, &watch);
   testing_gui::Click(fMain->BitBtn2->Widget());
-  testing_gui::RunUntil([&] { return watch.finished && !fAbout->InModal(); }, 15000);
+  testing_gui::RunUntil([&] { return watch.finished && !fAbout->InModal(); });
   if (!watch.finished) g_source_remove(source);
   return watch.seen;
 }

@@ -24,7 +24,7 @@ namespace {
 
 // A modal loop still running this many ticks (20 ms each) after the step
 // finished is a close that did not work.
-constexpr int kHangTicks = 500;
+constexpr int kHangTicks = testing_gui::kHangLimitMs / 20;
 
 // WhileModal objects alive now.
 int live_drivers = 0;

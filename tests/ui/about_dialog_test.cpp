@@ -285,9 +285,10 @@ TEST_F(AboutDialogTest, PicturesAreDrawnAtNaturalSizeAndThePhotographCentred) {
           int x = 0;
           int y = 0;
           ASSERT_TRUE(gtk_widget_translate_coordinates(image->Widget(), window, 0, 0, &x, &y));
-          ASSERT_TRUE(testing_gui::RunUntil(
-              [&] { return DifferingPixels(window, x + e.offset_x, y, picture) == 0; }, 2000))
-              << DifferingPixels(window, x + e.offset_x, y, picture) << " pixels differ";
+          ASSERT_TRUE(testing_gui::RunUntil([&] {
+            return DifferingPixels(window, x + e.offset_x, y, picture) == 0;
+          })) << DifferingPixels(window, x + e.offset_x, y, picture)
+              << " pixels differ";
         }
         testing_gui::Key("Return");
       }),

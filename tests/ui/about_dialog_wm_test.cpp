@@ -69,7 +69,7 @@ class AboutDialogDesktopTest : public ::testing::Test {
       return true;
     });
     open();
-    ASSERT_TRUE(testing_gui::RunUntil([&] { return driver.Done() && !fAbout->InModal(); }, 20000));
+    ASSERT_TRUE(testing_gui::RunUntil([&] { return driver.Done() && !fAbout->InModal(); }));
     EXPECT_TRUE(up) << "the dialog did not come up with the focus";
     EXPECT_FALSE(driver.Hung()) << "the dialog did not close";
     testing_gui::Settle();
