@@ -38,6 +38,7 @@ using ui::fAbout;
 using ui::fMain;
 
 constexpr char kRussianLabel1[] = "Введите требуемую индуктивность, мкГн";
+constexpr char kEnglishLabel1[] = "Enter the required inductance, μH";  // U+03BC, Greek mu
 const std::string kReportTail =
     "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
 
@@ -187,7 +188,7 @@ TEST_P(HandlerFaultTest, OneReportThenOkResumesWithTheWindowUsable) {
   EXPECT_EQ(fMain->LDest->Text(), "10");
   EXPECT_EQ(Results(), (std::vector<std::string>{"51", "78", "72", "58", "43", "38", "27"}));
   testing_gui::Click(fMain->Button1->Widget());
-  EXPECT_NE(fMain->Label1->Caption(), kRussianLabel1);
+  EXPECT_EQ(fMain->Label1->Caption(), kEnglishLabel1);
   testing_gui::Click(fMain->Button2->Widget());
   EXPECT_EQ(fMain->Label1->Caption(), kRussianLabel1);
   EXPECT_EQ(watcher.Seen().size(), 1u);
@@ -245,7 +246,7 @@ TEST(LanguageSwitchFault, TextsSetBeforeTheErrorStaySet) {
     testing_gui::Click(fMain->Button1->Widget());
     ASSERT_TRUE(testing_gui::RunUntil([&] { return !watcher.Seen().empty(); }));
   }
-  EXPECT_NE(fMain->Label1->Caption(), kRussianLabel1);  // re-texted before the error
+  EXPECT_EQ(fMain->Label1->Caption(), kEnglishLabel1);  // re-texted before the error
   EXPECT_EQ(fAbout->Caption(), about_caption);          // the walk ended before it
   delete fAbout;
   fAbout = nullptr;

@@ -223,6 +223,10 @@ const std::vector<std::string> kBadWords = {
 // ...and stray keys.
 const std::string kStrayKeys = "0123456789.e-+,ax $E";
 
+// The first label of the main window in each language.
+constexpr char kEnglishLabel1[] = "Enter the required inductance, μH";  // U+03BC, Greek mu
+constexpr char kRussianLabel1[] = "Введите требуемую индуктивность, мкГн";
+
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -370,9 +374,8 @@ class Soak {
     testing_gui::Click(button->Widget());
     figures_.seconds_switching += Seconds(start);
     ++figures_.switches;
-    std::string& expected = english ? english_label_ : russian_label_;
-    if (expected.empty()) expected = fMain->Label1->Caption();
-    if (fMain->Label1->Caption() != expected || english_label_ == russian_label_) {
+    const char* expected = english ? kEnglishLabel1 : kRussianLabel1;
+    if (fMain->Label1->Caption() != expected) {
       Mismatch("language switch " + std::to_string(figures_.switches) + " shows '" +
                fMain->Label1->Caption() + "'");
     }
@@ -386,8 +389,6 @@ class Soak {
   Keyboard keyboard_;
   Figures figures_;
   int target_ = 0;
-  std::string english_label_;
-  std::string russian_label_;
 };
 
 class SoakTest : public ::testing::Test {

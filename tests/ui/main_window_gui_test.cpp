@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/choke_formula.h"
 #include "calc/read_number.h"
 #include "forms/application.h"
 #include "forms/form.h"
@@ -26,6 +25,8 @@ using ui::fMain;
 constexpr char kInputError[] = "Ошибка ввода";
 constexpr char kNumbersOnly[] = "Допустимы лишь числа!";
 constexpr char kPositiveOnly[] = "Допустимы лишь позитывные числа!";
+constexpr char kRussianLabel1[] = "Введите требуемую индуктивность, мкГн";
+constexpr char kEnglishLabel1[] = "Enter the required inductance, μH";  // U+03BC, Greek mu
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -190,8 +191,8 @@ TEST_F(MainWindowTest, MaximumLengthsNineAndThreeCharacters) {
   testing_gui::Key("ctrl+a");
   testing_gui::Type(".25");
   EXPECT_EQ(fMain->CustomD->Text(), ".25");
-  EXPECT_EQ(fMain->CustomResult->Caption(),
-            calc::CalcTurns(123456789, 0.25));  // the count follows the entries
+  // The count follows the entries: 32 * sqrt(123456789 / 0.25) = 711111.108.
+  EXPECT_EQ(fMain->CustomResult->Caption(), "711111");
 }
 
 TEST_F(MainWindowTest, TabCyclesInTabOrderAndSelectsEntryText) {
@@ -221,7 +222,7 @@ TEST_F(MainWindowTest, ClickAndEnterSelectTheWholeEntry) {
   EXPECT_EQ(fMain->CustomD->SelLength(), 1);
   testing_gui::Type("8");
   EXPECT_EQ(fMain->CustomD->Text(), "8");
-  EXPECT_EQ(fMain->CustomResult->Caption(), calc::CalcTurns(250, 8));
+  EXPECT_EQ(fMain->CustomResult->Caption(), "179");  // 32 * sqrt(250 / 8) = 178.885
 }
 
 TEST_F(MainWindowTest, ErrorEscapingAHandlerGivesOneReportAndOkResumes) {
@@ -257,12 +258,12 @@ TEST_F(MainWindowTest, LanguageButtonsKeepEntriesAndCounts) {
   std::vector<std::string> counts = Results();
   DialogWatcher watcher({Answer::ReturnKey});
   testing_gui::Click(fMain->Button1->Widget());
-  EXPECT_NE(fMain->Label1->Caption(), "Введите требуемую индуктивность, мкГн");
+  EXPECT_EQ(fMain->Label1->Caption(), kEnglishLabel1);
   EXPECT_EQ(Results(), counts);
   EXPECT_EQ(fMain->LDest->Text(), "1");
   EXPECT_EQ(fMain->Button1->Caption(), "EN");
   testing_gui::Click(fMain->Button2->Widget());
-  EXPECT_EQ(fMain->Label1->Caption(), "Введите требуемую индуктивность, мкГн");
+  EXPECT_EQ(fMain->Label1->Caption(), kRussianLabel1);
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(fMain->Widget())),
                "Расчет простых самодельных дросселей");
   EXPECT_EQ(Results(), counts);
