@@ -25,8 +25,9 @@
 #include "forms/component.h"
 #include "forms/exception.h"
 #include "forms/form.h"
-#include "i18n/catalogs.h"
 #include "tests/forms/gui_support.h"
+#include "tests/program/program_fixture.h"
+#include "tests/program/program_test.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
@@ -56,19 +57,6 @@ constexpr forms::PropertyInfo kBrokenTextsProperties[] = {
 const forms::ClassInfo TBrokenTexts::class_info{.class_name = "TBrokenTexts",
                                                 .parent = &forms::Component::class_info,
                                                 .properties = kBrokenTextsProperties};
-
-// The catalogs are registered once per process, as at start-up.
-void RegisterCatalogsOnce() {
-  static bool registered = false;
-  if (!registered) i18n::RegisterCatalogs();
-  registered = true;
-}
-
-void UseApplicationMessageBox() {
-  calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
-    return forms::App().MessageBox(text, caption, flags);
-  });
-}
 
 // One kind of handler and how to make it fail.
 struct Fault {
@@ -100,7 +88,7 @@ const std::vector<Fault>& Faults() {
             testing_gui::Type("z");
           },
           [] { gtk_entry_set_text(GTK_ENTRY(fMain->LDest->Widget()), "y"); },
-          [] { UseApplicationMessageBox(); },
+          [] { program_fixture::UseApplicationMessageBox(); },
           "The error box cannot be shown.",
       },
       {
@@ -130,26 +118,19 @@ const std::vector<Fault>& Faults() {
   return faults;
 }
 
-class HandlerFaultTest : public ::testing::TestWithParam<std::size_t> {
+// The program's windows, the main window shown and focused.
+class ShownMainWindowTest : public program_fixture::WindowsTest {
  protected:
-  static void SetUpTestSuite() { RegisterCatalogsOnce(); }
   void SetUp() override {
-    UseApplicationMessageBox();
-    forms::App().CreateForm(fMain);
-    forms::App().CreateForm(fAbout);
-    ASSERT_NE(fMain, nullptr);
-    ASSERT_NE(fAbout, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::SetUp());
     fMain->Show();
     ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
   }
-  void TearDown() override {
-    delete fAbout;
-    fAbout = nullptr;
-    delete fMain;
-    fMain = nullptr;
-    calc::SetMessageBox(nullptr);
-  }
+};
 
+class HandlerFaultTest : public ShownMainWindowTest,
+                         public ::testing::WithParamInterface<std::size_t> {
+ protected:
   static const Fault& Current() { return Faults()[GetParam()]; }
 
   static std::vector<std::string> Results() {
@@ -232,13 +213,9 @@ TEST_P(HandlerFaultTest, SecondErrorWhileReportIsOpenEndsAtOnceWithStatus1) {
 
 // What was done before the error stays done: the switch re-texted the main
 // window's own labels before it met the broken component.
-TEST(LanguageSwitchFault, TextsSetBeforeTheErrorStaySet) {
-  RegisterCatalogsOnce();
-  UseApplicationMessageBox();
-  forms::App().CreateForm(fMain);
-  forms::App().CreateForm(fAbout);
-  fMain->Show();
-  ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
+using LanguageSwitchFault = ShownMainWindowTest;
+
+TEST_F(LanguageSwitchFault, TextsSetBeforeTheErrorStaySet) {
   const std::string about_caption = fAbout->Caption();
   (new TBrokenTexts(fMain))->SetName("BrokenTexts");
   {
@@ -248,11 +225,6 @@ TEST(LanguageSwitchFault, TextsSetBeforeTheErrorStaySet) {
   }
   EXPECT_EQ(fMain->Label1->Caption(), kEnglishLabel1);  // re-texted before the error
   EXPECT_EQ(fAbout->Caption(), about_caption);          // the walk ended before it
-  delete fAbout;
-  fAbout = nullptr;
-  delete fMain;
-  fMain = nullptr;
-  calc::SetMessageBox(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, HandlerFaultTest,

@@ -10,16 +10,15 @@
 #include <vector>
 
 #include "calc/message_texts.h"
-#include "calc/read_number.h"
 #include "forms/application.h"
 #include "forms/component.h"
 #include "forms/exception.h"
 #include "forms/form.h"
 #include "forms/resource_list.h"
-#include "i18n/catalogs.h"
 #include "i18n/po_catalog.h"
 #include "i18n/translate.h"
 #include "tests/forms/gui_support.h"
+#include "tests/program/program_test.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
@@ -178,22 +177,11 @@ AboutSeen OpenAbout(const std::string& screenshot) {
   return watch.seen;
 }
 
-class WindowsLanguage : public ::testing::Test {
+class WindowsLanguage : public program_fixture::WindowsTest {
  protected:
-  static void SetUpTestSuite() {
-    static bool registered = false;
-    if (!registered) i18n::RegisterCatalogs();
-    registered = true;
-  }
   void SetUp() override {
-    calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
-      return forms::App().MessageBox(text, caption, flags);
-    });
     // As start-up does: the main window, then the About dialog, hidden.
-    forms::App().CreateForm(fMain);
-    ASSERT_NE(fMain, nullptr);
-    forms::App().CreateForm(fAbout);
-    ASSERT_NE(fAbout, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::SetUp());
     fMain->Show();
     ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
     // Count the entries' change events, keeping what they do.
@@ -208,11 +196,7 @@ class WindowsLanguage : public ::testing::Test {
   }
   void TearDown() override {
     i18n::testing::SetBeforeMessageTextReset({});
-    delete fAbout;
-    fAbout = nullptr;
-    delete fMain;
-    fMain = nullptr;
-    calc::SetMessageBox(nullptr);
+    WindowsTest::TearDown();
     for (forms::MessageText* text : forms::MessageTexts()) text->SetCurrent(text->Default());
   }
 

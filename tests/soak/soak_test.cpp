@@ -21,9 +21,10 @@
 #include "calc/read_number.h"
 #include "forms/application.h"
 #include "forms/form.h"
-#include "i18n/catalogs.h"
 #include "tests/forms/gui_support.h"
 #include "tests/forms/toolkit_messages.h"
+#include "tests/program/program_fixture.h"
+#include "tests/program/program_test.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
@@ -391,15 +392,12 @@ class Soak {
   int target_ = 0;
 };
 
-class SoakTest : public ::testing::Test {
+// The program's windows as start-up creates them; the About dialog stays
+// hidden and is re-texted by every switch.
+class SoakTest : public program_fixture::WindowsTest {
  protected:
-  static void SetUpTestSuite() { i18n::RegisterCatalogs(); }
   void SetUp() override {
-    calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
-      return forms::App().MessageBox(text, caption, flags);
-    });
-    forms::App().CreateForm(fMain);
-    forms::App().CreateForm(ui::fAbout);  // re-texted by every switch, hidden
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::SetUp());
     fMain->Show();
     ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
     for (forms::Edit* entry : {fMain->LDest, fMain->CustomD}) {
@@ -409,8 +407,8 @@ class SoakTest : public ::testing::Test {
                                        nullptr);
   }
   void TearDown() override {
-    g_signal_remove_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), hook_);
-    calc::SetMessageBox(nullptr);
+    if (hook_ != 0) g_signal_remove_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), hook_);
+    WindowsTest::TearDown();
   }
 
   gulong hook_ = 0;
@@ -475,10 +473,7 @@ int main(int argc, char** argv) {
   testing_gui::FailOnToolkitMessages();
   int status = 0;
   {
-    forms::Application application(argc, argv);
-    forms::RequireDerivedFormResource = true;
-    application.SetScaled(true);
-    application.Initialize();
+    program_fixture::Program program(argc, argv);
     status = RUN_ALL_TESTS();
   }
   return testing_gui::ExitStatus(status);

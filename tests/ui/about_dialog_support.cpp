@@ -9,6 +9,7 @@
 
 #include "forms/application.h"
 #include "tests/forms/gui_support.h"
+#include "tests/program/program_fixture.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
@@ -72,8 +73,7 @@ Rect GeometryInRoot(Window w) {
 }  // namespace
 
 void CreateProgramWindows() {
-  if (ui::fMain == nullptr) forms::App().CreateForm(ui::fMain);
-  if (ui::fAbout == nullptr) forms::App().CreateForm(ui::fAbout);
+  program_fixture::CreateWindows();
 }
 
 WhileModal::WhileModal(std::function<bool()> step) : step_(std::move(step)) {

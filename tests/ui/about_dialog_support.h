@@ -11,8 +11,9 @@
 
 namespace about_test {
 
-// Creates fMain and then fAbout through the application, as start-up does,
-// unless they exist already.
+// Creates fMain and then fAbout through the application, as start-up does
+// (program_fixture::CreateWindows), unless they exist already. They stay
+// for the rest of the test program.
 void CreateProgramWindows();
 
 // Runs `step` from a timer while the About dialog's modal loop runs: once

@@ -12,8 +12,9 @@
 #include "calc/read_number.h"
 #include "forms/application.h"
 #include "forms/form.h"
-#include "i18n/catalogs.h"
 #include "tests/forms/gui_support.h"
+#include "tests/program/program_fixture.h"
+#include "tests/program/program_test.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -28,27 +29,12 @@ constexpr char kPositiveOnly[] = "Допустимы лишь позитывны
 constexpr char kRussianLabel1[] = "Введите требуемую индуктивность, мкГн";
 constexpr char kEnglishLabel1[] = "Enter the required inductance, μH";  // U+03BC, Greek mu
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public program_fixture::WindowsTest {
  protected:
-  // The catalogs are registered once per process, as at start-up.
-  static void SetUpTestSuite() {
-    static bool registered = false;
-    if (!registered) i18n::RegisterCatalogs();
-    registered = true;
-  }
   void SetUp() override {
-    calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
-      return forms::App().MessageBox(text, caption, flags);
-    });
-    forms::App().CreateForm(fMain);
-    ASSERT_NE(fMain, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::SetUp());
     fMain->Show();
     ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
-  }
-  void TearDown() override {
-    delete fMain;
-    fMain = nullptr;
-    calc::SetMessageBox(nullptr);
   }
 
   static std::vector<std::string> Results() {
@@ -243,9 +229,7 @@ TEST_F(MainWindowTest, ErrorEscapingAHandlerGivesOneReportAndOkResumes) {
   EXPECT_EQ(Results(), All("?"));  // the handler ended before any label
   EXPECT_FALSE(forms::App().Terminated());
   // The next event is handled normally.
-  calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
-    return forms::App().MessageBox(text, caption, flags);
-  });
+  program_fixture::UseApplicationMessageBox();
   ASSERT_TRUE(testing_gui::FocusWindow(fMain->Widget()));
   testing_gui::Key("BackSpace");
   testing_gui::Type("1");
