@@ -27,6 +27,23 @@ struct Steps {
 // The program's own steps: the catalogs and windows of chokecalc.
 Steps ProgramSteps();
 
+// The parts of Main, in its order, for programs that drive the windows
+// without the event loop (test programs, benchmarks):
+// 1. Before the application object: one malloc heap for every thread and
+//    the C library's locale from the environment.
+void SetUpProcess();
+// 2 to 5. On the new application object: the catalogs
+//    (steps.register_catalogs), the rule that every window has a compiled-in
+//    layout, scaling to the screen, Initialize, and the number entry's input
+//    error boxes shown by the application (UseApplicationMessageBox).
+//    Creates no window.
+void SetUpProgram(forms::Application& application, const Steps& steps);
+// The number entry's input error boxes are the application's message boxes.
+void UseApplicationMessageBox(forms::Application& application);
+// Shutdown's part before the application object goes: the number entry
+// forgets the application's message boxes.
+void TearDownProgram() noexcept;
+
 // Runs the whole program: platform set-up, program set-up, the event loop
 // and shutdown. Returns the exit status: kNormalExitStatus after a normal
 // close, kStartupFailureStatus when an error escapes start-up. The error is

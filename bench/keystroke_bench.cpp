@@ -9,10 +9,9 @@
 // which leaves out the X server's part.
 // The window headers come before Xlib's, whose macros (None, Button1)
 // would clash with their names.
-#include "calc/read_number.h"
-#include "forms/application.h"
 #include "forms/form.h"
 #include "forms/gtk2/widgets.h"
+#include "tests/program/program_fixture.h"
 #include "ui/main_window.h"
 
 #include <X11/Xlib.h>
@@ -87,15 +86,9 @@ BENCHMARK(BM_KeystrokeDispatch)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  forms::Application application(argc, argv);
-  forms::RequireDerivedFormResource = true;
-  application.SetScaled(true);
-  application.Initialize();
-  calc::SetMessageBox(
-      [&application](const std::string& text, const std::string& caption, int flags) {
-        return application.MessageBox(text, caption, flags);
-      });
-  application.CreateForm(ui::fMain);
+  // The program as its start-up makes it, up to the event loop.
+  program_fixture::Program program(argc, argv);
+  program_fixture::CreateWindows();
   ui::fMain->Show();
   // Without a window manager nothing gives the window the keyboard focus:
   // take it once the server has mapped the window.

@@ -8,6 +8,7 @@
 #include "forms/form.h"
 #include "i18n/catalogs.h"
 #include "i18n/translate.h"
+#include "tests/program/program_fixture.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
@@ -33,14 +34,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // Set up as the program's start-up does, without running its event loop.
-  forms::Application application(argc, argv);
-  i18n::RegisterCatalogs();
-  application.SetScaled(true);
-  application.Initialize();
-  application.CreateForm(ui::fMain);
-  application.CreateForm(ui::fAbout);
+  program_fixture::Program program(argc, argv);
+  program_fixture::CreateWindows();
   ui::fMain->Show();
-  application.ProcessMessages();
+  program.Application().ProcessMessages();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -25,8 +25,9 @@
 #include "forms/application.h"
 #include "forms/component.h"
 #include "forms/form.h"
-#include "i18n/catalogs.h"
 #include "tests/forms/gui_support.h"
+#include "tests/program/program_fixture.h"
+#include "tests/program/program_test.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
@@ -38,6 +39,7 @@ using ui::fAbout;
 using ui::fMain;
 
 constexpr char kRussianLabel1[] = "Введите требуемую индуктивность, мкГн";
+constexpr char kEnglishLabel1[] = "Enter the required inductance, μH";  // U+03BC, Greek mu
 const std::string kReportTail =
     "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
 
@@ -55,19 +57,6 @@ constexpr forms::PropertyInfo kBrokenTextsProperties[] = {
 const forms::ClassInfo TBrokenTexts::class_info{.class_name = "TBrokenTexts",
                                                 .parent = &forms::Component::class_info,
                                                 .properties = kBrokenTextsProperties};
-
-// The catalogs are registered once per process, as at start-up.
-void RegisterCatalogsOnce() {
-  static bool registered = false;
-  if (!registered) i18n::RegisterCatalogs();
-  registered = true;
-}
-
-void UseApplicationMessageBox() {
-  calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
-    return forms::App().MessageBox(text, caption, flags);
-  });
-}
 
 // One kind of handler and how to make it fail.
 struct Fault {
@@ -99,7 +88,7 @@ const std::vector<Fault>& Faults() {
             testing_gui::Type("z");
           },
           [] { gtk_entry_set_text(GTK_ENTRY(forms::gtk::WidgetOf(fMain->LDest)), "y"); },
-          [] { UseApplicationMessageBox(); },
+          [] { program_fixture::UseApplicationMessageBox(); },
           "The error box cannot be shown.",
       },
       {
@@ -129,26 +118,19 @@ const std::vector<Fault>& Faults() {
   return faults;
 }
 
-class HandlerFaultTest : public ::testing::TestWithParam<std::size_t> {
+// The program's windows, the main window shown and focused.
+class ShownMainWindowTest : public program_fixture::WindowsTest {
  protected:
-  static void SetUpTestSuite() { RegisterCatalogsOnce(); }
   void SetUp() override {
-    UseApplicationMessageBox();
-    forms::App().CreateForm(fMain);
-    forms::App().CreateForm(fAbout);
-    ASSERT_NE(fMain, nullptr);
-    ASSERT_NE(fAbout, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::SetUp());
     fMain->Show();
     ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
   }
-  void TearDown() override {
-    delete fAbout;
-    fAbout = nullptr;
-    delete fMain;
-    fMain = nullptr;
-    calc::SetMessageBox(nullptr);
-  }
+};
 
+class HandlerFaultTest : public ShownMainWindowTest,
+                         public ::testing::WithParamInterface<std::size_t> {
+ protected:
   static const Fault& Current() { return Faults()[GetParam()]; }
 
   static std::vector<std::string> Results() {
@@ -187,7 +169,7 @@ TEST_P(HandlerFaultTest, OneReportThenOkResumesWithTheWindowUsable) {
   EXPECT_EQ(fMain->LDest->Text(), "10");
   EXPECT_EQ(Results(), (std::vector<std::string>{"51", "78", "72", "58", "43", "38", "27"}));
   testing_gui::Click(forms::gtk::WidgetOf(fMain->Button1));
-  EXPECT_NE(fMain->Label1->Caption(), kRussianLabel1);
+  EXPECT_EQ(fMain->Label1->Caption(), kEnglishLabel1);
   testing_gui::Click(forms::gtk::WidgetOf(fMain->Button2));
   EXPECT_EQ(fMain->Label1->Caption(), kRussianLabel1);
   EXPECT_EQ(watcher.Seen().size(), 1u);
@@ -200,7 +182,7 @@ void AbortTheReport(const Fault& fault) {
   watcher.SetOnDialog(
       [&watcher](GtkWidget*) { std::fprintf(stderr, "report %zu\n", watcher.Seen().size()); });
   fault.trigger();
-  testing_gui::RunUntil([] { return false; }, 5000);
+  testing_gui::RunUntil([] { return false; }, testing_gui::kHangLimitMs);
   std::fprintf(stderr, "still running\n");
   std::exit(0);
 }
@@ -220,7 +202,7 @@ void FailAgainWhileReportIsOpen(const Fault& fault) {
     std::fprintf(stderr, "went on after the second error\n");
   });
   fault.trigger();
-  testing_gui::RunUntil([] { return false; }, 5000);
+  testing_gui::RunUntil([] { return false; }, testing_gui::kHangLimitMs);
   std::fprintf(stderr, "still running\n");
   std::exit(0);
 }
@@ -231,13 +213,9 @@ TEST_P(HandlerFaultTest, SecondErrorWhileReportIsOpenEndsAtOnceWithStatus1) {
 
 // What was done before the error stays done: the switch re-texted the main
 // window's own labels before it met the broken component.
-TEST(LanguageSwitchFault, TextsSetBeforeTheErrorStaySet) {
-  RegisterCatalogsOnce();
-  UseApplicationMessageBox();
-  forms::App().CreateForm(fMain);
-  forms::App().CreateForm(fAbout);
-  fMain->Show();
-  ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
+using LanguageSwitchFault = ShownMainWindowTest;
+
+TEST_F(LanguageSwitchFault, TextsSetBeforeTheErrorStaySet) {
   const std::string about_caption = fAbout->Caption();
   (new TBrokenTexts(fMain))->SetName("BrokenTexts");
   {
@@ -245,13 +223,8 @@ TEST(LanguageSwitchFault, TextsSetBeforeTheErrorStaySet) {
     testing_gui::Click(forms::gtk::WidgetOf(fMain->Button1));
     ASSERT_TRUE(testing_gui::RunUntil([&] { return !watcher.Seen().empty(); }));
   }
-  EXPECT_NE(fMain->Label1->Caption(), kRussianLabel1);  // re-texted before the error
+  EXPECT_EQ(fMain->Label1->Caption(), kEnglishLabel1);  // re-texted before the error
   EXPECT_EQ(fAbout->Caption(), about_caption);          // the walk ended before it
-  delete fAbout;
-  fAbout = nullptr;
-  delete fMain;
-  fMain = nullptr;
-  calc::SetMessageBox(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, HandlerFaultTest,

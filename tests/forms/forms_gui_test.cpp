@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The GUI layer on real GTK+ 2 widgets under Xvfb, driven with real key
 // presses and clicks through the X server.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "forms/form.h"
 #include "forms/std_controls.h"
 #include "tests/forms/gui_support.h"
+#include "tests/forms/toolkit_messages.h"
 
 namespace {
 
@@ -261,7 +263,7 @@ void AbortFromReport() {
   testing_gui::FocusWindow(forms::gtk::WidgetOf(probe));
   DialogWatcher watcher({Answer::ClickAbort});
   testing_gui::Click(forms::gtk::WidgetOf(probe->Boom));
-  testing_gui::RunUntil([] { return false; }, 5000);
+  testing_gui::RunUntil([] { return false; }, testing_gui::kHangLimitMs);
   std::fprintf(stderr, "still running\n");
   std::exit(0);
 }
@@ -285,7 +287,7 @@ void ErrorDuringReport() {
     std::fprintf(stderr, "not reached\n");
   });
   testing_gui::Click(forms::gtk::WidgetOf(probe->Boom));
-  testing_gui::RunUntil([] { return false; }, 5000);
+  testing_gui::RunUntil([] { return false; }, testing_gui::kHangLimitMs);
   std::exit(0);
 }
 
@@ -304,7 +306,7 @@ TEST_F(FormsGuiTest, PanelHasRaisedOuterAndLoweredInnerBevel) {
   unsigned dark = rgb(style->dark[GTK_STATE_NORMAL]);
   ASSERT_NE(light, dark);
   ASSERT_TRUE(testing_gui::RunUntil(
-      [&] { return testing_gui::PixelAt(forms::gtk::WidgetOf(probe_), 8, 8) == light; }, 2000));
+      [&] { return testing_gui::PixelAt(forms::gtk::WidgetOf(probe_), 8, 8) == light; }));
   GtkWidget* w = forms::gtk::WidgetOf(probe_);
   // Panel at 8,8 size 140 x 60: outer ring then inner ring.
   EXPECT_EQ(testing_gui::PixelAt(w, 8, 30), light);    // outer left
@@ -455,33 +457,16 @@ TEST_F(FormsGuiTest, PictureThatIsMissingOrNotAPictureIsAnError) {
 
 namespace {
 
-// Counts the toolkit's warnings and criticals while it lives.
-class ToolkitWarnings {
- public:
-  ToolkitWarnings() {
-    for (const char* domain : kDomains) {
-      ids_.push_back(
-          g_log_set_handler(domain,
-                            static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL |
-                                                        G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
-                            &Record, this));
-    }
-  }
-  ~ToolkitWarnings() {
-    for (std::size_t i = 0; i < ids_.size(); ++i) g_log_remove_handler(kDomains[i], ids_[i]);
-  }
-  ToolkitWarnings(const ToolkitWarnings&) = delete;
-  ToolkitWarnings& operator=(const ToolkitWarnings&) = delete;
-  const std::vector<std::string>& Messages() const { return messages_; }
-
- private:
-  static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib", "GLib-GObject", "Pango"};
-  static void Record(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer self) {
-    static_cast<ToolkitWarnings*>(self)->messages_.push_back(std::string(domain) + ": " + message);
-  }
-  std::vector<guint> ids_;
-  std::vector<std::string> messages_;
-};
+// The harness's own check on the toolkit's messages: a misuse that GTK
+// reports with a CRITICAL fails the test it comes in, unless the test said
+// it expects that message.
+TEST(ToolkitMessages, AMisuseFailsTheTestUnlessItIsExpected) {
+  EXPECT_NONFATAL_FAILURE(gtk_widget_show(nullptr), "toolkit CRITICAL from Gtk: ");
+  testing_gui::ExpectToolkitMessage expected("Gtk", "gtk_widget_show: assertion");
+  gtk_widget_show(nullptr);
+  gtk_widget_show(nullptr);
+  EXPECT_EQ(expected.Seen(), 2);
+}
 
 TEST_F(FormsGuiTest, ShowingAShowingWindowBringsItToTheFrontQuietly) {
   // A second window covers the probe and takes the focus.
@@ -490,13 +475,12 @@ TEST_F(FormsGuiTest, ShowingAShowingWindowBringsItToTheFrontQuietly) {
   forms::App().CreateForm(other);
   other->Show();
   ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(other)));
-  ToolkitWarnings warnings;
+  // Quietly: a toolkit warning or critical would fail the test.
   probe_->Show();
   probe_->Show();
   EXPECT_TRUE(testing_gui::RunUntil(
       [&] { return gtk_window_is_active(GTK_WINDOW(forms::gtk::WidgetOf(probe_))) != FALSE; }));
   EXPECT_TRUE(probe_->Showing());
-  EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
   delete other;
 }
 

@@ -14,9 +14,16 @@
 
 namespace testing_gui {
 
+// How long a wait for something that follows at once (a window mapped, a
+// dialog up and focused, a key's effect, a process ending) may take before
+// the test gives up, in milliseconds. It only keeps a broken test from
+// hanging: on a loaded machine the toolkit can take seconds for a first
+// paint, and no test passes or fails on the time things take.
+inline constexpr int kHangLimitMs = 60000;
+
 // Runs the event loop until `done` holds or `limit_ms` pass; returns done().
 // The limit only keeps a broken test from hanging.
-bool RunUntil(const std::function<bool()>& done, int limit_ms = 5000);
+bool RunUntil(const std::function<bool()>& done, int limit_ms = kHangLimitMs);
 // Delivers everything that is pending now, after a round trip to the server.
 void Settle();
 

@@ -13,14 +13,13 @@
 #include "base/exception.h"
 #include "base/resource_list.h"
 #include "calc/message_texts.h"
-#include "calc/read_number.h"
 #include "forms/application.h"
 #include "forms/component.h"
 #include "forms/form.h"
-#include "i18n/catalogs.h"
 #include "i18n/po_catalog.h"
 #include "i18n/translate.h"
 #include "tests/forms/gui_support.h"
+#include "tests/program/program_test.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
@@ -150,7 +149,8 @@ AboutSeen OpenAbout(const std::string& screenshot) {
   } watch{{}, screenshot};
   const auto tick = [](gpointer data) -> gboolean {
     auto& w = *static_cast<Watch*>(data);
-    if (++w.ticks > 500) {  // 10 s: give up rather than hang the suite
+    // Give up rather than hang the suite (ticks of 20 ms).
+    if (++w.ticks > testing_gui::kHangLimitMs / 20) {
       fAbout->SetModalResult(forms::mrAbort);
       w.finished = true;
       return G_SOURCE_REMOVE;
@@ -175,27 +175,16 @@ AboutSeen OpenAbout(const std::string& screenshot) {
   };
   const guint source = g_timeout_add(20, tick, &watch);
   testing_gui::Click(forms::gtk::WidgetOf(fMain->BitBtn2));
-  testing_gui::RunUntil([&] { return watch.finished && !fAbout->InModal(); }, 15000);
+  testing_gui::RunUntil([&] { return watch.finished && !fAbout->InModal(); });
   if (!watch.finished) g_source_remove(source);
   return watch.seen;
 }
 
-class WindowsLanguage : public ::testing::Test {
+class WindowsLanguage : public program_fixture::WindowsTest {
  protected:
-  static void SetUpTestSuite() {
-    static bool registered = false;
-    if (!registered) i18n::RegisterCatalogs();
-    registered = true;
-  }
   void SetUp() override {
-    calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
-      return forms::App().MessageBox(text, caption, flags);
-    });
     // As start-up does: the main window, then the About dialog, hidden.
-    forms::App().CreateForm(fMain);
-    ASSERT_NE(fMain, nullptr);
-    forms::App().CreateForm(fAbout);
-    ASSERT_NE(fAbout, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::SetUp());
     fMain->Show();
     ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
     // Count the entries' change events, keeping what they do.
@@ -210,11 +199,7 @@ class WindowsLanguage : public ::testing::Test {
   }
   void TearDown() override {
     i18n::testing::SetBeforeMessageTextReset({});
-    delete fAbout;
-    fAbout = nullptr;
-    delete fMain;
-    fMain = nullptr;
-    calc::SetMessageBox(nullptr);
+    WindowsTest::TearDown();
     for (base::MessageText* text : base::MessageTexts()) text->SetCurrent(text->Default());
   }
 

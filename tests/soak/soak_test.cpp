@@ -21,8 +21,10 @@
 #include "calc/read_number.h"
 #include "forms/application.h"
 #include "forms/form.h"
-#include "i18n/catalogs.h"
 #include "tests/forms/gui_support.h"
+#include "tests/forms/toolkit_messages.h"
+#include "tests/program/program_fixture.h"
+#include "tests/program/program_test.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
@@ -222,6 +224,10 @@ const std::vector<std::string> kBadWords = {
 // ...and stray keys.
 const std::string kStrayKeys = "0123456789.e-+,ax $E";
 
+// The first label of the main window in each language.
+constexpr char kEnglishLabel1[] = "Enter the required inductance, μH";  // U+03BC, Greek mu
+constexpr char kRussianLabel1[] = "Введите требуемую индуктивность, мкГн";
+
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -369,9 +375,8 @@ class Soak {
     testing_gui::Click(forms::gtk::WidgetOf(button));
     figures_.seconds_switching += Seconds(start);
     ++figures_.switches;
-    std::string& expected = english ? english_label_ : russian_label_;
-    if (expected.empty()) expected = fMain->Label1->Caption();
-    if (fMain->Label1->Caption() != expected || english_label_ == russian_label_) {
+    const char* expected = english ? kEnglishLabel1 : kRussianLabel1;
+    if (fMain->Label1->Caption() != expected) {
       Mismatch("language switch " + std::to_string(figures_.switches) + " shows '" +
                fMain->Label1->Caption() + "'");
     }
@@ -385,19 +390,14 @@ class Soak {
   Keyboard keyboard_;
   Figures figures_;
   int target_ = 0;
-  std::string english_label_;
-  std::string russian_label_;
 };
 
-class SoakTest : public ::testing::Test {
+// The program's windows as start-up creates them; the About dialog stays
+// hidden and is re-texted by every switch.
+class SoakTest : public program_fixture::WindowsTest {
  protected:
-  static void SetUpTestSuite() { i18n::RegisterCatalogs(); }
   void SetUp() override {
-    calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
-      return forms::App().MessageBox(text, caption, flags);
-    });
-    forms::App().CreateForm(fMain);
-    forms::App().CreateForm(ui::fAbout);  // re-texted by every switch, hidden
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::SetUp());
     fMain->Show();
     ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
     for (forms::Edit* entry : {fMain->LDest, fMain->CustomD}) {
@@ -408,8 +408,8 @@ class SoakTest : public ::testing::Test {
                                        nullptr);
   }
   void TearDown() override {
-    g_signal_remove_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), hook_);
-    calc::SetMessageBox(nullptr);
+    if (hook_ != 0) g_signal_remove_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), hook_);
+    WindowsTest::TearDown();
   }
 
   gulong hook_ = 0;
@@ -471,9 +471,11 @@ int main(int argc, char** argv) {
     if (auto v = value("switches")) options.switches = *v;
     if (auto v = value("seed")) options.seed = static_cast<unsigned>(*v);
   }
-  forms::Application application(argc, argv);
-  forms::RequireDerivedFormResource = true;
-  application.SetScaled(true);
-  application.Initialize();
-  return RUN_ALL_TESTS();
+  testing_gui::FailOnToolkitMessages();
+  int status = 0;
+  {
+    program_fixture::Program program(argc, argv);
+    status = RUN_ALL_TESTS();
+  }
+  return testing_gui::ExitStatus(status);
 }

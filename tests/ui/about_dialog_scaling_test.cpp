@@ -2,7 +2,8 @@
 // The About dialog on a screen of another resolution: the window, every
 // control and the two fonts set by the layout grow by resolution / 96, each
 // result rounded to the nearest pixel, ties to even; the pictures keep their
-// size. Runs under Xvfb at the resolution the test registration gives.
+// size. Runs under tests/with-xvfb at the resolution the test registration
+// gives, which it hands on in CHOKECALC_XVFB_DPI.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +34,25 @@ constexpr Design kDesign[] = {
     {"Label5", 48, 128, 315, 95},  {"Image4", 56, 232, 312, 138},
 };
 
+// The dialog's client area at the resolutions the tests run at.
+struct DialogSize {
+  int dpi, width, height;
+};
+constexpr DialogSize kDialogSizes[] = {{120, 551, 554}, {144, 662, 664}};
+
+// The resolution the X server was given, or 0.
+int ServerDpi() {
+  const char* dpi = std::getenv("CHOKECALC_XVFB_DPI");
+  return dpi != nullptr ? std::atoi(dpi) : 0;
+}
+
+const DialogSize* ExpectedSize() {
+  for (const DialogSize& size : kDialogSizes) {
+    if (size.dpi == ServerDpi()) return &size;
+  }
+  return nullptr;
+}
+
 class AboutDialogScalingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -50,7 +70,7 @@ class AboutDialogScalingTest : public ::testing::Test {
               about_test::kDesktopFontFamily);
   }
 
-  static double Factor() { return forms::App().ScreenPixelsPerInch() / 96.0; }
+  static double Factor() { return ServerDpi() / 96.0; }
   // Nearest whole pixel, ties to even (the default rounding mode).
   static int Scaled(int design) { return static_cast<int>(std::nearbyint(design * Factor())); }
 
@@ -58,8 +78,9 @@ class AboutDialogScalingTest : public ::testing::Test {
     about_test::WhileModal driver([] {
       if (!about_test::AboutIsUp()) return false;
       about_test::Rect client = about_test::ClientRect(forms::gtk::WidgetOf(fAbout));
-      EXPECT_EQ(client.width, Scaled(441));
-      EXPECT_EQ(client.height, Scaled(443));
+      const DialogSize* size = ExpectedSize();
+      EXPECT_EQ(client.width, size != nullptr ? size->width : -1);
+      EXPECT_EQ(client.height, size != nullptr ? size->height : -1);
       testing_gui::Key("Return");
       return true;
     });
@@ -68,9 +89,11 @@ class AboutDialogScalingTest : public ::testing::Test {
   }
 
   static void ExpectScaledLayout() {
-    EXPECT_EQ(fAbout->PixelsPerInch(), forms::App().ScreenPixelsPerInch());
-    EXPECT_EQ(fAbout->ClientWidth(), Scaled(441));
-    EXPECT_EQ(fAbout->ClientHeight(), Scaled(443));
+    EXPECT_EQ(fAbout->PixelsPerInch(), ServerDpi());
+    const DialogSize* size = ExpectedSize();
+    ASSERT_NE(size, nullptr) << "no dialog size known at " << ServerDpi() << " dpi";
+    EXPECT_EQ(fAbout->ClientWidth(), size->width);
+    EXPECT_EQ(fAbout->ClientHeight(), size->height);
     for (const Design& d : kDesign) {
       SCOPED_TRACE(d.name);
       auto* control = dynamic_cast<forms::Control*>(fAbout->FindComponent(d.name));
@@ -87,11 +110,8 @@ class AboutDialogScalingTest : public ::testing::Test {
 };
 
 TEST_F(AboutDialogScalingTest, WindowControlsAndFontsGrowOnceByTheResolution) {
-  ASSERT_NE(forms::App().ScreenPixelsPerInch(), 96) << "run this at another resolution";
-  if (forms::App().ScreenPixelsPerInch() == 144) {
-    EXPECT_EQ(fAbout->ClientWidth(), 662);
-    EXPECT_EQ(fAbout->ClientHeight(), 664);
-  }
+  ASSERT_NE(ExpectedSize(), nullptr) << "run this under tests/with-xvfb --dpi 120 or 144";
+  EXPECT_EQ(forms::App().ScreenPixelsPerInch(), ServerDpi());
   ExpectScaledLayout();
   // Showing compares the resolutions again: already scaled, nothing changes.
   ShowOnceAndClose();

@@ -13,6 +13,7 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "tests/forms/gui_support.h"
+#include "tests/forms/toolkit_messages.h"
 #include "tests/ui/about_dialog_support.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
@@ -93,7 +94,8 @@ TEST(AboutDialogLifetime, CreatedHiddenAfterTheMainWindowAndDestroyedFirstAtExit
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  testing_gui::FailOnToolkitMessages();
   program_argc = argc;
   program_argv = argv;
-  return RUN_ALL_TESTS();
+  return testing_gui::ExitStatus(RUN_ALL_TESTS());
 }

@@ -9,6 +9,7 @@
 
 #include "forms/application.h"
 #include "tests/forms/gui_support.h"
+#include "tests/program/program_fixture.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 // A modal loop still running this many ticks (20 ms each) after the step
 // finished is a close that did not work.
-constexpr int kHangTicks = 500;
+constexpr int kHangTicks = testing_gui::kHangLimitMs / 20;
 
 // WhileModal objects alive now.
 int live_drivers = 0;
@@ -73,8 +74,7 @@ Rect GeometryInRoot(Window w) {
 
 void CreateProgramWindows() {
   if (ui::fMain == nullptr && ui::fAbout == nullptr) testing_gui::SetDesktopFont(kDesktopFont);
-  if (ui::fMain == nullptr) forms::App().CreateForm(ui::fMain);
-  if (ui::fAbout == nullptr) forms::App().CreateForm(ui::fAbout);
+  program_fixture::CreateWindows();
 }
 
 WhileModal::WhileModal(std::function<bool()> step) : step_(std::move(step)) {
@@ -85,6 +85,8 @@ WhileModal::WhileModal(std::function<bool()> step) : step_(std::move(step)) {
 WhileModal::~WhileModal() {
   --live_drivers;
   if (source_ != 0) g_source_remove(source_);
+  EXPECT_TRUE(done_) << "the About dialog's modal loop never ran the step to its end";
+  EXPECT_FALSE(hung_) << "the About dialog was still modal long after the step closed it";
 }
 
 gboolean WhileModal::Tick(gpointer self) {
@@ -230,6 +232,41 @@ std::string WindowType(GtkWidget* window) {
   }
   if (data != nullptr) XFree(data);
   return name;
+}
+
+namespace {
+
+// The window named by the window's _NET_SUPPORTING_WM_CHECK, or 0.
+Window SupportingWmCheck(Window window) {
+  Display* d = XDisplay();
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  Window check = 0;
+  if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                         XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+      type == XA_WINDOW && items == 1 && data != nullptr) {
+    check = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return check;
+}
+
+}  // namespace
+
+bool WindowManagerRuns() {
+  Display* d = XDisplay();
+  XSync(d, False);
+  Window check = SupportingWmCheck(DefaultRootWindow(d));
+  if (check == 0) return false;
+  // A manager that has gone leaves the root's property naming a window that
+  // no longer exists; asking that window is an X error, caught here.
+  gdk_error_trap_push();
+  bool alive = SupportingWmCheck(check) == check;
+  gdk_error_trap_pop();
+  return alive;
 }
 
 bool WindowManagerClose(GtkWidget* window) {

@@ -15,15 +15,18 @@ namespace about_test {
 inline constexpr char kDesktopFont[] = "DejaVu Sans 10";
 inline constexpr char kDesktopFontFamily[] = "DejaVu Sans";
 
-// Creates fMain and then fAbout through the application, as start-up does,
-// unless they exist already, under the desktop font kDesktopFont.
+// Creates fMain and then fAbout through the application, as start-up does
+// (program_fixture::CreateWindows), unless they exist already, under the
+// desktop font kDesktopFont. They stay for the rest of the test program.
 void CreateProgramWindows();
 
 // Runs `step` from a timer while the About dialog's modal loop runs: once
 // the loop has begun, the step is called again and again until it returns
-// true. If the loop
-// still runs long after that, the dialog is ended with mrAbort so that a
-// broken close cannot hang the suite (Hung() tells).
+// true. If the loop still runs long after that, the dialog is ended with
+// mrAbort so that a broken close cannot hang the suite (Hung() tells).
+// When it goes, it fails the running test if the step never finished (the
+// dialog did not come up, or its loop ended first) or the dialog hung, so
+// checks inside the step cannot be skipped without a failure.
 class WhileModal {
  public:
   explicit WhileModal(std::function<bool()> step);
@@ -86,6 +89,10 @@ bool HintsNameAnIcon(GtkWidget* window);
 bool FixedSizeHints(GtkWidget* window, int width, int height);
 // The first atom of its _NET_WM_WINDOW_TYPE ("_NET_WM_WINDOW_TYPE_DIALOG").
 std::string WindowType(GtkWidget* window);
+
+// Whether a window manager manages the screen: the root window names its
+// EWMH check window, and that window names itself.
+bool WindowManagerRuns();
 
 // Asks the window manager to close the window as its close control does
 // (wmctrl -c); the manager sends WM_DELETE_WINDOW.

@@ -37,6 +37,9 @@ class AboutDialogTest : public ::testing::Test {
     testing_gui::Settle();
   }
   void SetUp() override {
+    // Positions are compared without frames, and the focus is handed over
+    // by the tests themselves.
+    ASSERT_FALSE(about_test::WindowManagerRuns()) << "run this without a window manager";
     ASSERT_NE(fAbout, nullptr);
     // The sizes checked here are those of the desktop font asked for, not
     // of a fallback when its font package is missing.
@@ -46,16 +49,15 @@ class AboutDialogTest : public ::testing::Test {
   }
 
   // Shows the dialog modally; `while_up` runs once it is up and has the
-  // focus, and must close it. Returns the modal result.
-  static int ShowAndThen(const std::function<void()>& while_up, bool* hung) {
+  // focus, and must close it. The test fails unless `while_up` ran and the
+  // dialog then closed (WhileModal sees to both). Returns the modal result.
+  [[nodiscard]] static int ShowAndThen(const std::function<void()>& while_up) {
     WhileModal driver([&] {
       if (!about_test::AboutIsUp()) return false;
       while_up();
       return true;
     });
-    int result = fAbout->ShowModal();
-    *hung = driver.Hung();
-    return result;
+    return fAbout->ShowModal();
   }
 
   static std::string Text(const char* name) {
@@ -106,71 +108,64 @@ TEST_F(AboutDialogTest, IsCreatedHiddenAfterTheMainWindowWithDialogFrameAndNoIco
   EXPECT_EQ(fAbout->GetBorderStyle(), forms::BorderStyle::Dialog);
   EXPECT_EQ(fAbout->GetPosition(), forms::Position::MainFormCenter);
 
-  bool hung = false;
-  ShowAndThen(
-      [] {
-        GtkWindow* window = GTK_WINDOW(forms::gtk::WidgetOf(fAbout));
-        EXPECT_STREQ(gtk_window_get_title(window), "О программе");
-        EXPECT_FALSE(gtk_window_get_resizable(window));
-        EXPECT_EQ(gtk_window_get_type_hint(window), GDK_WINDOW_TYPE_HINT_DIALOG);
-        EXPECT_EQ(gtk_window_get_icon(window), nullptr);
-        EXPECT_FALSE(about_test::HasProperty(forms::gtk::WidgetOf(fAbout), "_NET_WM_ICON"));
-        about_test::Rect client = about_test::ClientRect(forms::gtk::WidgetOf(fAbout));
-        EXPECT_EQ(client.width, 441);
-        EXPECT_EQ(client.height, 443);
-        // Centred over the main window, halves truncated toward zero; with
-        // no window manager there are no frames to allow for.
-        about_test::Rect main = about_test::ClientRect(forms::gtk::WidgetOf(ui::fMain));
-        EXPECT_EQ(client.x, main.x + (main.width - client.width) / 2);
-        EXPECT_EQ(client.y, main.y + (main.height - client.height) / 2);
-        testing_gui::Key("Return");
-      },
-      &hung);
-  EXPECT_FALSE(hung);
+  const int result = ShowAndThen([] {
+    GtkWindow* window = GTK_WINDOW(forms::gtk::WidgetOf(fAbout));
+    EXPECT_STREQ(gtk_window_get_title(window), "О программе");
+    EXPECT_FALSE(gtk_window_get_resizable(window));
+    EXPECT_EQ(gtk_window_get_type_hint(window), GDK_WINDOW_TYPE_HINT_DIALOG);
+    EXPECT_EQ(gtk_window_get_icon(window), nullptr);
+    EXPECT_FALSE(about_test::HasProperty(forms::gtk::WidgetOf(fAbout), "_NET_WM_ICON"));
+    about_test::Rect client = about_test::ClientRect(forms::gtk::WidgetOf(fAbout));
+    EXPECT_EQ(client.width, 441);
+    EXPECT_EQ(client.height, 443);
+    // Centred over the main window, halves truncated toward zero; with
+    // no window manager there are no frames to allow for.
+    about_test::Rect main = about_test::ClientRect(forms::gtk::WidgetOf(ui::fMain));
+    EXPECT_EQ(client.x, main.x + (main.width - client.width) / 2);
+    EXPECT_EQ(client.y, main.y + (main.height - client.height) / 2);
+    testing_gui::Key("Return");
+  });
+  EXPECT_EQ(result, forms::mrOK);
 }
 
 TEST_F(AboutDialogTest, ControlsSitWhereTheLayoutPutsThem) {
   const std::vector<forms::Component*>& owned = fAbout->OwnedComponents();
   ASSERT_EQ(owned.size(), std::size(kPlacements));
-  bool hung = false;
-  ShowAndThen(
-      [&] {
-        for (std::size_t i = 0; i < owned.size(); ++i) {
-          const Placement& p = kPlacements[i];
-          SCOPED_TRACE(p.name);
-          EXPECT_EQ(owned[i]->Name(), p.name);  // creation order
-          auto* control = dynamic_cast<forms::Control*>(owned[i]);
-          ASSERT_NE(control, nullptr);
-          EXPECT_EQ(control->ClassName(), p.class_name);
-          ASSERT_NE(control->Parent(), nullptr);
-          EXPECT_EQ(control->Parent()->Name(), p.parent);
-          EXPECT_EQ(control->Left(), p.left);
-          EXPECT_EQ(control->Top(), p.top);
-          EXPECT_EQ(control->Width(), p.width);
-          EXPECT_EQ(control->Height(), p.height);
-          if (p.tab_order >= 0) {
-            EXPECT_EQ(control->TabOrder(), p.tab_order);
-          }
-          // On screen: the widget's corner relative to its parent's client
-          // area; boxes other than labels (which size themselves to their
-          // text) have exactly their layout size.
-          int x = -1;
-          int y = -1;
-          gtk_widget_translate_coordinates(forms::gtk::WidgetOf(control),
-                                           forms::gtk::ClientWidgetOf(control->Parent()), 0, 0, &x,
-                                           &y);
-          EXPECT_EQ(x, p.left);
-          EXPECT_EQ(y, p.top);
-          if (dynamic_cast<forms::Label*>(control) == nullptr) {
-            GdkRectangle r = testing_gui::WidgetRect(forms::gtk::WidgetOf(control));
-            EXPECT_EQ(r.width, p.width);
-            EXPECT_EQ(r.height, p.height);
-          }
-        }
-        testing_gui::Key("Return");
-      },
-      &hung);
-  EXPECT_FALSE(hung);
+  const int result = ShowAndThen([&] {
+    for (std::size_t i = 0; i < owned.size(); ++i) {
+      const Placement& p = kPlacements[i];
+      SCOPED_TRACE(p.name);
+      EXPECT_EQ(owned[i]->Name(), p.name);  // creation order
+      auto* control = dynamic_cast<forms::Control*>(owned[i]);
+      ASSERT_NE(control, nullptr);
+      EXPECT_EQ(control->ClassName(), p.class_name);
+      ASSERT_NE(control->Parent(), nullptr);
+      EXPECT_EQ(control->Parent()->Name(), p.parent);
+      EXPECT_EQ(control->Left(), p.left);
+      EXPECT_EQ(control->Top(), p.top);
+      EXPECT_EQ(control->Width(), p.width);
+      EXPECT_EQ(control->Height(), p.height);
+      if (p.tab_order >= 0) {
+        EXPECT_EQ(control->TabOrder(), p.tab_order);
+      }
+      // On screen: the widget's corner relative to its parent's client
+      // area; boxes other than labels (which size themselves to their
+      // text) have exactly their layout size.
+      int x = -1;
+      int y = -1;
+      gtk_widget_translate_coordinates(forms::gtk::WidgetOf(control),
+                                       forms::gtk::ClientWidgetOf(control->Parent()), 0, 0, &x, &y);
+      EXPECT_EQ(x, p.left);
+      EXPECT_EQ(y, p.top);
+      if (dynamic_cast<forms::Label*>(control) == nullptr) {
+        GdkRectangle r = testing_gui::WidgetRect(forms::gtk::WidgetOf(control));
+        EXPECT_EQ(r.width, p.width);
+        EXPECT_EQ(r.height, p.height);
+      }
+    }
+    testing_gui::Key("Return");
+  });
+  EXPECT_EQ(result, forms::mrOK);
 }
 
 TEST_F(AboutDialogTest, TextsAreTheLayoutsByteForByte) {
@@ -213,36 +208,33 @@ TEST_F(AboutDialogTest, TitleAndCaptionLabelsHaveTheirOwnBoldSansFonts) {
       {"Label4", false, 0}, {"Label5", false, 0},
   };
   // The fonts are handed to the toolkit when the dialog is first shown.
-  bool hung = false;
-  ShowAndThen(
-      [&] {
-        const PangoFontDescription* desktop =
-            gtk_widget_get_style(forms::gtk::WidgetOf(fAbout))->font_desc;
-        for (const ExpectedFont& e : kFonts) {
-          SCOPED_TRACE(e.name);
-          auto* label = dynamic_cast<forms::Label*>(fAbout->FindComponent(e.name));
-          ASSERT_NE(label, nullptr);
-          const PangoFontDescription* used =
-              gtk_widget_get_style(forms::gtk::WidgetOf(label))->font_desc;
-          if (!e.own_font) {
-            EXPECT_TRUE(label->Font().IsDefault());
-            EXPECT_TRUE(pango_font_description_equal(used, desktop));
-            continue;
-          }
-          EXPECT_EQ(label->Font().Name(), "Sans");
-          EXPECT_TRUE(label->Font().Bold());
-          EXPECT_FALSE(label->Font().Italic());
-          EXPECT_EQ(std::abs(label->Font().Height()), e.pixels);
-          EXPECT_STREQ(pango_font_description_get_family(used), "Sans");
-          EXPECT_EQ(pango_font_description_get_weight(used), PANGO_WEIGHT_BOLD);
-          EXPECT_EQ(pango_font_description_get_style(used), PANGO_STYLE_NORMAL);
-          EXPECT_TRUE(pango_font_description_get_size_is_absolute(used));
-          EXPECT_EQ(pango_font_description_get_size(used), e.pixels * PANGO_SCALE);
-        }
-        testing_gui::Key("Return");
-      },
-      &hung);
-  EXPECT_FALSE(hung);
+  const int result = ShowAndThen([&] {
+    const PangoFontDescription* desktop =
+        gtk_widget_get_style(forms::gtk::WidgetOf(fAbout))->font_desc;
+    for (const ExpectedFont& e : kFonts) {
+      SCOPED_TRACE(e.name);
+      auto* label = dynamic_cast<forms::Label*>(fAbout->FindComponent(e.name));
+      ASSERT_NE(label, nullptr);
+      const PangoFontDescription* used =
+          gtk_widget_get_style(forms::gtk::WidgetOf(label))->font_desc;
+      if (!e.own_font) {
+        EXPECT_TRUE(label->Font().IsDefault());
+        EXPECT_TRUE(pango_font_description_equal(used, desktop));
+        continue;
+      }
+      EXPECT_EQ(label->Font().Name(), "Sans");
+      EXPECT_TRUE(label->Font().Bold());
+      EXPECT_FALSE(label->Font().Italic());
+      EXPECT_EQ(std::abs(label->Font().Height()), e.pixels);
+      EXPECT_STREQ(pango_font_description_get_family(used), "Sans");
+      EXPECT_EQ(pango_font_description_get_weight(used), PANGO_WEIGHT_BOLD);
+      EXPECT_EQ(pango_font_description_get_style(used), PANGO_STYLE_NORMAL);
+      EXPECT_TRUE(pango_font_description_get_size_is_absolute(used));
+      EXPECT_EQ(pango_font_description_get_size(used), e.pixels * PANGO_SCALE);
+    }
+    testing_gui::Key("Return");
+  });
+  EXPECT_EQ(result, forms::mrOK);
 }
 
 // Compares what the screen shows at (x, y) of `window` with the opaque
@@ -283,32 +275,30 @@ TEST_F(AboutDialogTest, PicturesAreDrawnAtNaturalSizeAndThePhotographCentred) {
       {"Image3", 48, 48, true, 0},
       {"Image4", 308, 138, false, 2},  // 312 - 308 = 4 pixels, half on each side
   };
-  bool hung = false;
-  ShowAndThen(
-      [&] {
-        GtkWidget* window = forms::gtk::WidgetOf(fAbout);
-        for (const ExpectedPicture& e : kPictures) {
-          SCOPED_TRACE(e.name);
-          auto* image = dynamic_cast<forms::Image*>(fAbout->FindComponent(e.name));
-          ASSERT_NE(image, nullptr);
-          GdkPixbuf* picture = gtk_image_get_pixbuf(GTK_IMAGE(forms::gtk::WidgetOf(image)));
-          ASSERT_NE(picture, nullptr);
-          EXPECT_EQ(gdk_pixbuf_get_width(picture), e.width);
-          EXPECT_EQ(gdk_pixbuf_get_height(picture), e.height);
-          EXPECT_EQ(gdk_pixbuf_get_has_alpha(picture) != FALSE, e.alpha);
-          EXPECT_EQ(image->Center(), e.offset_x != 0);
-          int x = 0;
-          int y = 0;
-          ASSERT_TRUE(
-              gtk_widget_translate_coordinates(forms::gtk::WidgetOf(image), window, 0, 0, &x, &y));
-          ASSERT_TRUE(testing_gui::RunUntil(
-              [&] { return DifferingPixels(window, x + e.offset_x, y, picture) == 0; }, 2000))
-              << DifferingPixels(window, x + e.offset_x, y, picture) << " pixels differ";
-        }
-        testing_gui::Key("Return");
-      },
-      &hung);
-  EXPECT_FALSE(hung);
+  EXPECT_EQ(ShowAndThen([&] {
+              GtkWidget* window = forms::gtk::WidgetOf(fAbout);
+              for (const ExpectedPicture& e : kPictures) {
+                SCOPED_TRACE(e.name);
+                auto* image = dynamic_cast<forms::Image*>(fAbout->FindComponent(e.name));
+                ASSERT_NE(image, nullptr);
+                GdkPixbuf* picture = gtk_image_get_pixbuf(GTK_IMAGE(forms::gtk::WidgetOf(image)));
+                ASSERT_NE(picture, nullptr);
+                EXPECT_EQ(gdk_pixbuf_get_width(picture), e.width);
+                EXPECT_EQ(gdk_pixbuf_get_height(picture), e.height);
+                EXPECT_EQ(gdk_pixbuf_get_has_alpha(picture) != FALSE, e.alpha);
+                EXPECT_EQ(image->Center(), e.offset_x != 0);
+                int x = 0;
+                int y = 0;
+                ASSERT_TRUE(gtk_widget_translate_coordinates(forms::gtk::WidgetOf(image), window, 0,
+                                                             0, &x, &y));
+                ASSERT_TRUE(testing_gui::RunUntil([&] {
+                  return DifferingPixels(window, x + e.offset_x, y, picture) == 0;
+                })) << DifferingPixels(window, x + e.offset_x, y, picture)
+                    << " pixels differ";
+              }
+              testing_gui::Key("Return");
+            }),
+            forms::mrOK);
 }
 
 // The children of a picture button: its picture and its caption label.
@@ -326,42 +316,39 @@ TEST_F(AboutDialogTest, OkButtonHasTheStandardCaptionAndPictureAndIsTheDefault) 
   EXPECT_EQ(ok.Caption(), "&OK");
   EXPECT_EQ(ok.ModalResult(), forms::mrOK);
   EXPECT_TRUE(ok.Default());
-  bool hung = false;
-  ShowAndThen(
-      [&] {
-        GtkWidget* button = forms::gtk::WidgetOf(ok);
-        EXPECT_TRUE(gtk_widget_has_default(button));
-        EXPECT_EQ(fAbout->ActiveControl(), &ok);  // the first tab stop
-        GtkWidget* image = nullptr;
-        GtkWidget* label = nullptr;
-        ButtonParts(button, &image, &label);
-        ASSERT_NE(image, nullptr);
-        EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "OK");
-        EXPECT_EQ(gtk_label_get_mnemonic_keyval(GTK_LABEL(label)), guint{GDK_KEY_o});
-        EXPECT_TRUE(gtk_widget_get_visible(image));
-        if (gtk_image_get_storage_type(GTK_IMAGE(image)) == GTK_IMAGE_STOCK) {
-          gchar* stock = nullptr;
-          gtk_image_get_stock(GTK_IMAGE(image), &stock, nullptr);
-          EXPECT_STREQ(stock, "gtk-ok");
-        } else {
-          ASSERT_EQ(gtk_image_get_storage_type(GTK_IMAGE(image)), GTK_IMAGE_PIXBUF);
-          EXPECT_EQ(gdk_pixbuf_get_width(gtk_image_get_pixbuf(GTK_IMAGE(image))), 16);
-        }
-        // Picture left of the caption, 4 pixels apart, the pair centred.
-        GdkRectangle b = testing_gui::WidgetRect(button);
-        GdkRectangle i = testing_gui::WidgetRect(image);
-        GdkRectangle l = testing_gui::WidgetRect(label);
-        EXPECT_EQ(l.x - (i.x + i.width), 4);
-        int left_gap = i.x - b.x;
-        int right_gap = (b.x + b.width) - (l.x + l.width);
-        EXPECT_LE(std::abs(left_gap - right_gap), 1);
-        // Tab finds no other place to go.
-        testing_gui::Key("Tab");
-        EXPECT_EQ(fAbout->ActiveControl(), &ok);
-        testing_gui::Key("Return");
-      },
-      &hung);
-  EXPECT_FALSE(hung);
+  const int result = ShowAndThen([&] {
+    GtkWidget* button = forms::gtk::WidgetOf(ok);
+    EXPECT_TRUE(gtk_widget_has_default(button));
+    EXPECT_EQ(fAbout->ActiveControl(), &ok);  // the first tab stop
+    GtkWidget* image = nullptr;
+    GtkWidget* label = nullptr;
+    ButtonParts(button, &image, &label);
+    ASSERT_NE(image, nullptr);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "OK");
+    EXPECT_EQ(gtk_label_get_mnemonic_keyval(GTK_LABEL(label)), guint{GDK_KEY_o});
+    EXPECT_TRUE(gtk_widget_get_visible(image));
+    if (gtk_image_get_storage_type(GTK_IMAGE(image)) == GTK_IMAGE_STOCK) {
+      gchar* stock = nullptr;
+      gtk_image_get_stock(GTK_IMAGE(image), &stock, nullptr);
+      EXPECT_STREQ(stock, "gtk-ok");
+    } else {
+      ASSERT_EQ(gtk_image_get_storage_type(GTK_IMAGE(image)), GTK_IMAGE_PIXBUF);
+      EXPECT_EQ(gdk_pixbuf_get_width(gtk_image_get_pixbuf(GTK_IMAGE(image))), 16);
+    }
+    // Picture left of the caption, 4 pixels apart, the pair centred.
+    GdkRectangle b = testing_gui::WidgetRect(button);
+    GdkRectangle i = testing_gui::WidgetRect(image);
+    GdkRectangle l = testing_gui::WidgetRect(label);
+    EXPECT_EQ(l.x - (i.x + i.width), 4);
+    int left_gap = i.x - b.x;
+    int right_gap = (b.x + b.width) - (l.x + l.width);
+    EXPECT_LE(std::abs(left_gap - right_gap), 1);
+    // Tab finds no other place to go.
+    testing_gui::Key("Tab");
+    EXPECT_EQ(fAbout->ActiveControl(), &ok);
+    testing_gui::Key("Return");
+  });
+  EXPECT_EQ(result, forms::mrOK);
 }
 
 // Every way of closing the dialog, and the modal result each gives.
@@ -391,10 +378,7 @@ TEST_P(AboutDialogCloseTest, EndsTheShowingHidesTheDialogAndKeepsItsTexts) {
     before.push_back(Text(name));
   }
   ui::TfAbout* dialog = fAbout;
-  bool hung = false;
-  int result = ShowAndThen(way.act, &hung);
-  EXPECT_FALSE(hung);
-  EXPECT_EQ(result, way.result);
+  EXPECT_EQ(ShowAndThen(way.act), way.result);
   EXPECT_EQ(fAbout->ModalResult(), way.result);
   EXPECT_FALSE(fAbout->Showing());
   EXPECT_FALSE(fAbout->InModal());
@@ -425,29 +409,26 @@ INSTANTIATE_TEST_SUITE_P(Ways, AboutDialogCloseTest, ::testing::ValuesIn(kCloseW
                          &CloseWayName);
 
 TEST_F(AboutDialogTest, ClickingTextsAndPicturesDoesNothing) {
-  bool hung = false;
   std::vector<std::string> seen;
-  ShowAndThen(
-      [&] {
-        for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Image1",
-                                 "Image2", "Image3", "Image4", "Panel1"}) {
-          auto* control = dynamic_cast<forms::Control*>(fAbout->FindComponent(name));
-          if (control == nullptr) {
-            seen.push_back(std::string(name) + " missing");
-            continue;
-          }
-          testing_gui::Click(forms::gtk::WidgetOf(control));
-          // Still shown, still modal, nothing chosen, OK keeps the focus.
-          if (!fAbout->Showing() || fAbout->ModalResult() != forms::mrNone ||
-              fAbout->ActiveControl() != fAbout->BitBtn1) {
-            seen.push_back(name);
-          }
-        }
-        EXPECT_EQ(Text("Label3"), std::string("Kelvanta\n") + CHOKECALC_WEBSITE);
-        testing_gui::Key("Return");
-      },
-      &hung);
-  EXPECT_FALSE(hung);
+  const int result = ShowAndThen([&] {
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Image1", "Image2",
+                             "Image3", "Image4", "Panel1"}) {
+      auto* control = dynamic_cast<forms::Control*>(fAbout->FindComponent(name));
+      if (control == nullptr) {
+        seen.push_back(std::string(name) + " missing");
+        continue;
+      }
+      testing_gui::Click(forms::gtk::WidgetOf(control));
+      // Still shown, still modal, nothing chosen, OK keeps the focus.
+      if (!fAbout->Showing() || fAbout->ModalResult() != forms::mrNone ||
+          fAbout->ActiveControl() != fAbout->BitBtn1) {
+        seen.push_back(name);
+      }
+    }
+    EXPECT_EQ(Text("Label3"), std::string("Kelvanta\n") + CHOKECALC_WEBSITE);
+    testing_gui::Key("Return");
+  });
+  EXPECT_EQ(result, forms::mrOK);
   EXPECT_TRUE(seen.empty()) << "reacted: " << ::testing::PrintToString(seen);
 }
 

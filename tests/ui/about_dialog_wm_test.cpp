@@ -50,10 +50,8 @@ class AboutDialogDesktopTest : public ::testing::Test {
     gtk_window_present(GTK_WINDOW(forms::gtk::WidgetOf(fMain)));
   }
   void SetUp() override {
-    // The sizes checked here are those of the desktop font asked for, not
-    // of a fallback when its font package is missing.
-    ASSERT_EQ(testing_gui::LoadedFontFamily(forms::gtk::WidgetOf(ui::fMain->Label1)),
-              about_test::kDesktopFontFamily);
+    // Focus, frames and the close control here are the window manager's.
+    ASSERT_TRUE(about_test::WindowManagerRuns()) << "run this under tests/with-xvfb --wm";
     ASSERT_TRUE(testing_gui::RunUntil(
         [] { return gtk_window_is_active(GTK_WINDOW(forms::gtk::WidgetOf(fMain))) != FALSE; }));
     ASSERT_FALSE(fAbout->Showing());
@@ -71,7 +69,7 @@ class AboutDialogDesktopTest : public ::testing::Test {
       return true;
     });
     open();
-    ASSERT_TRUE(testing_gui::RunUntil([&] { return driver.Done() && !fAbout->InModal(); }, 20000));
+    ASSERT_TRUE(testing_gui::RunUntil([&] { return driver.Done() && !fAbout->InModal(); }));
     EXPECT_TRUE(up) << "the dialog did not come up with the focus";
     EXPECT_FALSE(driver.Hung()) << "the dialog did not close";
     testing_gui::Settle();

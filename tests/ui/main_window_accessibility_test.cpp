@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/application.h"
 #include "i18n/catalogs.h"
 #include "i18n/translate.h"
+#include "tests/program/program_test.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -19,18 +19,7 @@ using forms::AccessibleRelation;
 using ui::fMain;
 using ui::TfMain;
 
-class MainWindowAccessibility : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { i18n::RegisterCatalogs(); }
-  void SetUp() override {
-    forms::App().CreateForm(fMain);
-    ASSERT_NE(fMain, nullptr);
-  }
-  void TearDown() override {
-    delete fMain;
-    fMain = nullptr;
-  }
-};
+using MainWindowAccessibility = program_fixture::WindowsTest;
 
 // Each count and the labels that say what it counts, in reading order.
 struct Row {

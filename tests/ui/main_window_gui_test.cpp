@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "calc/choke_formula.h"
 #include "calc/read_number.h"
 #include "forms/application.h"
 #include "forms/form.h"
-#include "i18n/catalogs.h"
 #include "tests/forms/gui_support.h"
+#include "tests/program/program_fixture.h"
+#include "tests/program/program_test.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -26,28 +26,15 @@ using ui::fMain;
 constexpr char kInputError[] = "Ошибка ввода";
 constexpr char kNumbersOnly[] = "Допустимы лишь числа!";
 constexpr char kPositiveOnly[] = "Допустимы лишь позитывные числа!";
+constexpr char kRussianLabel1[] = "Введите требуемую индуктивность, мкГн";
+constexpr char kEnglishLabel1[] = "Enter the required inductance, μH";  // U+03BC, Greek mu
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public program_fixture::WindowsTest {
  protected:
-  // The catalogs are registered once per process, as at start-up.
-  static void SetUpTestSuite() {
-    static bool registered = false;
-    if (!registered) i18n::RegisterCatalogs();
-    registered = true;
-  }
   void SetUp() override {
-    calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
-      return forms::App().MessageBox(text, caption, flags);
-    });
-    forms::App().CreateForm(fMain);
-    ASSERT_NE(fMain, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::SetUp());
     fMain->Show();
     ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
-  }
-  void TearDown() override {
-    delete fMain;
-    fMain = nullptr;
-    calc::SetMessageBox(nullptr);
   }
 
   static std::vector<std::string> Results() {
@@ -190,8 +177,8 @@ TEST_F(MainWindowTest, MaximumLengthsNineAndThreeCharacters) {
   testing_gui::Key("ctrl+a");
   testing_gui::Type(".25");
   EXPECT_EQ(fMain->CustomD->Text(), ".25");
-  EXPECT_EQ(fMain->CustomResult->Caption(),
-            calc::CalcTurns(123456789, 0.25));  // the count follows the entries
+  // The count follows the entries: 32 * sqrt(123456789 / 0.25) = 711111.108.
+  EXPECT_EQ(fMain->CustomResult->Caption(), "711111");
 }
 
 TEST_F(MainWindowTest, TabCyclesInTabOrderAndSelectsEntryText) {
@@ -221,7 +208,7 @@ TEST_F(MainWindowTest, ClickAndEnterSelectTheWholeEntry) {
   EXPECT_EQ(fMain->CustomD->SelLength(), 1);
   testing_gui::Type("8");
   EXPECT_EQ(fMain->CustomD->Text(), "8");
-  EXPECT_EQ(fMain->CustomResult->Caption(), calc::CalcTurns(250, 8));
+  EXPECT_EQ(fMain->CustomResult->Caption(), "179");  // 32 * sqrt(250 / 8) = 178.885
 }
 
 TEST_F(MainWindowTest, ErrorEscapingAHandlerGivesOneReportAndOkResumes) {
@@ -242,9 +229,7 @@ TEST_F(MainWindowTest, ErrorEscapingAHandlerGivesOneReportAndOkResumes) {
   EXPECT_EQ(Results(), All("?"));  // the handler ended before any label
   EXPECT_FALSE(forms::App().Terminated());
   // The next event is handled normally.
-  calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
-    return forms::App().MessageBox(text, caption, flags);
-  });
+  program_fixture::UseApplicationMessageBox();
   ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
   testing_gui::Key("BackSpace");
   testing_gui::Type("1");
@@ -257,12 +242,12 @@ TEST_F(MainWindowTest, LanguageButtonsKeepEntriesAndCounts) {
   std::vector<std::string> counts = Results();
   DialogWatcher watcher({Answer::ReturnKey});
   testing_gui::Click(forms::gtk::WidgetOf(fMain->Button1));
-  EXPECT_NE(fMain->Label1->Caption(), "Введите требуемую индуктивность, мкГн");
+  EXPECT_EQ(fMain->Label1->Caption(), kEnglishLabel1);
   EXPECT_EQ(Results(), counts);
   EXPECT_EQ(fMain->LDest->Text(), "1");
   EXPECT_EQ(fMain->Button1->Caption(), "EN");
   testing_gui::Click(forms::gtk::WidgetOf(fMain->Button2));
-  EXPECT_EQ(fMain->Label1->Caption(), "Введите требуемую индуктивность, мкГн");
+  EXPECT_EQ(fMain->Label1->Caption(), kRussianLabel1);
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(forms::gtk::WidgetOf(fMain))),
                "Расчет простых самодельных дросселей");
   EXPECT_EQ(Results(), counts);

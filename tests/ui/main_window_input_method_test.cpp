@@ -11,11 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/read_number.h"
-#include "forms/application.h"
 #include "forms/form.h"
-#include "i18n/catalogs.h"
 #include "tests/forms/gui_support.h"
+#include "tests/program/program_test.h"
 #include "ui/main_window.h"
 
 // Last: Xlib's macros (None, Bool) would rename names in the headers above.
@@ -101,14 +99,13 @@ void SendKeyTo(GtkWidget* window, KeySym sym) {
   testing_gui::Settle();
 }
 
-class MainWindowInputMethodTest : public ::testing::Test {
+class MainWindowInputMethodTest : public program_fixture::WindowsTest {
  protected:
   // The input method GTK is to choose by itself: ibus where it is
   // installed, as on a desktop with IBus, else another installed module.
   // GTK reads GTK_IM_MODULE when an entry first asks for the desktop's
   // choice, which none has done yet in this process.
   static void SetUpTestSuite() {
-    i18n::RegisterCatalogs();
     for (const InputMethod& m : InstalledInputMethods()) {
       if (m.id == kSimple) continue;
       if (automatic_.id.empty() || m.id == "ibus") automatic_ = m;
@@ -128,15 +125,11 @@ class MainWindowInputMethodTest : public ::testing::Test {
       GTEST_SKIP() << "no input method module is installed besides GTK's own simple one "
                       "(Debian's ibus-gtk has one)";
     }
-    calc::SetMessageBox([](const std::string& text, const std::string& caption, int flags) {
-      return forms::App().MessageBox(text, caption, flags);
-    });
     // Nothing has the X input focus, not even the window under the pointer,
     // so the window comes up without the focus, as it may under a window
     // manager that does not focus new windows.
     XSetInputFocus(XDisplay(), None, RevertToNone, CurrentTime);
-    forms::App().CreateForm(fMain);
-    ASSERT_NE(fMain, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::SetUp());
     fMain->Show();
     ASSERT_TRUE(
         testing_gui::RunUntil([] { return gtk_widget_get_mapped(forms::gtk::WidgetOf(fMain)); }));
@@ -148,12 +141,6 @@ class MainWindowInputMethodTest : public ::testing::Test {
     // CustomD is the window's focus widget, with its text selected.
     ASSERT_EQ(gtk_window_get_focus(GTK_WINDOW(forms::gtk::WidgetOf(fMain))),
               forms::gtk::WidgetOf(fMain->CustomD));
-  }
-
-  void TearDown() override {
-    delete fMain;
-    fMain = nullptr;
-    calc::SetMessageBox(nullptr);
   }
 
   static bool HandedBack(forms::Edit* edit) {

@@ -142,9 +142,10 @@ void ExpectPictures(forms::Form& form, const std::vector<Picture>& pictures) {
     } else {
       x += p.offset_x;
     }
-    EXPECT_TRUE(
-        testing_gui::RunUntil([&] { return DifferingOnScreen(window, x, y, source.p) == 0; }, 2000))
-        << DifferingOnScreen(window, x, y, source.p) << " pixels differ on screen";
+    EXPECT_TRUE(testing_gui::RunUntil([&] {
+      return DifferingOnScreen(window, x, y, source.p) == 0;
+    })) << DifferingOnScreen(window, x, y, source.p)
+        << " pixels differ on screen";
   }
 }
 
