@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : MIT
+# SPDX-License-Identifier: MIT
 """Drives the real chokecalc from outside, as an assistive technology does:
 reads its accessible tree over AT-SPI (pyatspi), presses buttons by their
 accessible action and types with real key presses or pastes through the X
@@ -17,8 +17,8 @@ import time
 
 import pyatspi
 
-#Polling limit : only keeps a broken run from hanging on a loaded machine; no
-#check depends on it.
+# Polling limit: only keeps a broken run from hanging on a loaded machine; no
+# check depends on it.
 LIMIT_S = 60.0
 
 
@@ -30,10 +30,13 @@ def check(condition, message):
     if not condition:
         raise Failure(message)
 
-def wait_for(probe, what, limit_s = LIMIT_S)
-    : ""
-      "Polls probe() until it returns a true value and returns that value."
-      "" deadline = time.monotonic() + limit_s while True : try : value = probe()
+
+def wait_for(probe, what, limit_s=LIMIT_S):
+    """Polls probe() until it returns a true value and returns that value."""
+    deadline = time.monotonic() + limit_s
+    while True:
+        try:
+            value = probe()
         except Exception:  # an object that went away while we looked
             value = None
         if value:
@@ -41,7 +44,9 @@ def wait_for(probe, what, limit_s = LIMIT_S)
         if time.monotonic() > deadline:
             raise Failure("gave up waiting for " + what)
         time.sleep(0.03)
-#-- -- The catalogs : the texts the windows must show, in UTF - 8.
+
+
+# ---- The catalogs: the texts the windows must show, in UTF-8.
 
 def _unquote(text):
     return re.sub(r'\\(.)', lambda m: {'n': '\n', 't': '\t'}.get(m.group(1), m.group(1)), text)
@@ -63,8 +68,7 @@ def read_catalog(path):
             line = line.rstrip('\n')
             if line.startswith('#: '):
                 flush()
-                key, field, values = line[3:].strip().lower(), None, {
-  }
+                key, field, values = line[3:].strip().lower(), None, {}
             elif line.startswith(('msgctxt ', 'msgid ', 'msgstr ')):
                 field, _, rest = line.partition(' ')
                 values[field] = _unquote(rest.strip()[1:-1])
@@ -92,7 +96,8 @@ class Texts:
     def get(self, language, key):
         return self.ru(key) if language == 'ru' else self.en(key)
 
-#-- -- The accessible tree.
+
+# ---- The accessible tree.
 
 def children(node):
     return [node.getChildAtIndex(i) for i in range(node.childCount)]
@@ -104,6 +109,7 @@ def descendants(node):
             continue
         yield child
         yield from descendants(child)
+
 
 def role(node):
     return node.getRoleName()
@@ -145,7 +151,8 @@ def press(node):
     if not action.doAction(0):
         log('note: the action on %r answered false' % name)
 
-#-- -- The program.
+
+# ---- The program.
 
 class Program:
     """The real chokecalc, started with the toolkit's accessibility bridge."""
@@ -154,7 +161,7 @@ class Program:
         env = dict(os.environ)
         env.pop('NO_AT_BRIDGE', None)
         env['GTK_MODULES'] = 'gail:atk-bridge'
-#extra_env : variables to set, or with the value None to remove.
+        # extra_env: variables to set, or with the value None to remove.
         for name, value in (extra_env or {}).items():
             if value is None:
                 env.pop(name, None)
@@ -259,7 +266,7 @@ def paste(entry, text, done=None):
     try:
         holder.stdin.write(text.encode('utf-8'))
         holder.stdin.close()
-#xclip owns the selection once it has read its input.
+        # xclip owns the selection once it has read its input.
         wait_for(lambda: subprocess.run(['xclip', '-selection', 'clipboard', '-o'],
                                         capture_output=True).stdout == text.encode('utf-8'),
                  'the clipboard')
@@ -271,10 +278,11 @@ def paste(entry, text, done=None):
             holder.terminate()
         holder.wait()
 
-#-- -- The main window's rows.
 
-#Each count and the catalog keys of the labels that say what it counts:
-#the row's name and former diameter, then the column heading.
+# ---- The main window's rows.
+
+# Each count and the catalog keys of the labels that say what it counts:
+# the row's name and former diameter, then the column heading.
 COUNT_ROWS = [
     ('own', ['tfmain.label2.caption', 'tfmain.label3.caption']),
     ('MLT-0.125', ['tfmain.label6.caption', 'tfmain.label11.caption', 'tfmain.label4.caption']),

@@ -1,32 +1,36 @@
-#SPDX - License - Identifier : MIT
-#Shared by the packaging checks : messages, the skip rule and the look - up of
-#the installed desktop entry.Sourced, not run.
+# SPDX-License-Identifier: MIT
+# Shared by the packaging checks: messages, the skip rule and the look-up of
+# the installed desktop entry. Sourced, not run.
 
-#CTest counts this exit status as "skipped"(SKIP_RETURN_CODE), and
-#scripts / check - package lists the step as skipped.
-readonly skip_status = 77
+# CTest counts this exit status as "skipped" (SKIP_RETURN_CODE), and
+# scripts/check-package lists the step as skipped.
+readonly skip_status=77
 
-    fail(){echo "FAIL: $*" > &2 exit 1}
-#A check that cannot run here says why and ends with skip_status.Under CI
-#(CI = true) every check must run : there a skip is a failure.
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# A check that cannot run here says why and ends with skip_status. Under CI
+# (CI=true) every check must run: there a skip is a failure.
 skip() {
-  if
-    ["${CI:-}" = true];
-  then fail "cannot run under CI, where no check may be skipped: $*" fi echo "SKIPPED: $*" exit
-            "$skip_status"
+  if [ "${CI:-}" = true ]; then
+    fail "cannot run under CI, where no check may be skipped: $*"
+  fi
+  echo "SKIPPED: $*"
+  exit "$skip_status"
 }
 
-#The programs that the build tree does not define(yet), as set by CMake in
-#CHOKECALC_MISSING_TARGETS; the package checks make no sense without both.
+# The programs that the build tree does not define (yet), as set by CMake in
+# CHOKECALC_MISSING_TARGETS; the package checks make no sense without both.
 skip_while_programs_missing() {
-  if
-    [-n "${CHOKECALC_MISSING_TARGETS:-}"];
-  then skip
-      "the build defines no target ${CHOKECALC_MISSING_TARGETS// / or }; nothing to package yet" fi
+  if [ -n "${CHOKECALC_MISSING_TARGETS:-}" ]; then
+    skip "the build defines no target ${CHOKECALC_MISSING_TARGETS// / or }; nothing to package yet"
+  fi
 }
 
-#Prints the application id found in an installed tree(the base name of the
-#one desktop entry in share / applications), failing unless there is exactly one.
+# Prints the application id found in an installed tree (the base name of the
+# one desktop entry in share/applications), failing unless there is exactly one.
 app_id_in() {
   local root=$1
   local entries=("$root"/usr/share/applications/*.desktop)
