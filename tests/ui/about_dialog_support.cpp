@@ -213,24 +213,38 @@ bool FixedSizeHints(GtkWidget* window, int width, int height) {
          hints.max_height == height;
 }
 
-std::string WindowType(GtkWidget* window) {
+namespace {
+
+// The one item of a window's property of this type (an atom, a window), or
+// 0 when the window has no such property.
+unsigned long OneItemProperty(Window window, const char* name, Atom type) {
   Display* d = XDisplay();
-  Atom type = 0;
+  Atom actual = 0;
   int format = 0;
   unsigned long items = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  std::string name;
-  if (XGetWindowProperty(d, XidOf(window), XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 1,
-                         False, XA_ATOM, &type, &format, &items, &after, &data) == Success &&
-      items == 1 && data != nullptr) {
-    char* atom_name = XGetAtomName(d, *reinterpret_cast<Atom*>(data));
-    if (atom_name != nullptr) {
-      name = atom_name;
-      XFree(atom_name);
-    }
+  unsigned long value = 0;
+  if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 1, False, type, &actual,
+                         &format, &items, &after, &data) == Success &&
+      actual == type && items == 1 && data != nullptr) {
+    value = *reinterpret_cast<unsigned long*>(data);
   }
   if (data != nullptr) XFree(data);
+  return value;
+}
+
+}  // namespace
+
+std::string WindowType(GtkWidget* window) {
+  Display* d = XDisplay();
+  const unsigned long atom = OneItemProperty(XidOf(window), "_NET_WM_WINDOW_TYPE", XA_ATOM);
+  std::string name;
+  if (atom == 0) return name;
+  if (char* atom_name = XGetAtomName(d, static_cast<Atom>(atom))) {
+    name = atom_name;
+    XFree(atom_name);
+  }
   return name;
 }
 
@@ -238,20 +252,7 @@ namespace {
 
 // The window named by the window's _NET_SUPPORTING_WM_CHECK, or 0.
 Window SupportingWmCheck(Window window) {
-  Display* d = XDisplay();
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  Window check = 0;
-  if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                         XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
-      type == XA_WINDOW && items == 1 && data != nullptr) {
-    check = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
-  }
-  if (data != nullptr) XFree(data);
-  return check;
+  return static_cast<Window>(OneItemProperty(window, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW));
 }
 
 }  // namespace
