@@ -97,8 +97,8 @@ class Form : public WinControl {
   // its layout gives it (each control's TextFitNeed): a label's ink (the
   // pixels its glyphs cover) up to the next control to its right or below
   // it, or its container's inner edge; a button's or an entry's text inside
-  // its own frame. Texts in a font the
-  // layout sets grow with the window anyway and are not measured.
+  // its own frame. Texts in a font the layout sets grow with the window
+  // anyway and are not measured.
   double TextFitFactor() const;
   // Grows the window by TextFitFactor (through ScaleBy, as the resolution
   // does) where it is above 1. Runs when the window gets its native window
