@@ -129,7 +129,7 @@ class Component : public Persistent {
   const std::string& Name() const noexcept { return name_; }
   // Destroys the owned components, the last first. The destructor does
   // this too, but a derived class whose components depend on its own state
-  // (a window and its widgets) calls it first in its own destructor.
+  // (a window and its controls' peers) calls it first in its own destructor.
   void DestroyComponents() noexcept;
 
   // Names are unique among the components of one owner (ASCII case

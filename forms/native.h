@@ -149,7 +149,6 @@ class NativePictureButton : public NativeButton {
   // toolkit's standard OK picture (or a check mark where the theme has
   // none), or none.
   virtual void SetPicture(Picture kind, std::string_view resource_path) = 0;
-  virtual bool HasPicture() const = 0;
 };
 
 class NativeImage : public NativeControl {

@@ -211,7 +211,7 @@ class Image : public Control {
   static const ClassInfo class_info;
 
  private:
-  // Reads the waiting picture into the widget.
+  // Hands the waiting picture to the peer.
   void LoadWaitingPicture() const;
 
   std::string picture_;

@@ -581,14 +581,14 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
     }
   }
 
-  bool HasPicture() const override {
-    return gtk_image_get_storage_type(GTK_IMAGE(image_)) != GTK_IMAGE_EMPTY;
-  }
-
  protected:
   GtkWidget* FontTarget() const noexcept override { return label_; }
 
  private:
+  bool HasPicture() const {
+    return gtk_image_get_storage_type(GTK_IMAGE(image_)) != GTK_IMAGE_EMPTY;
+  }
+
   GtkWidget* image_ = nullptr;
   GtkWidget* label_ = nullptr;
 };
