@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The toolkit itself on GTK+ 2: set-up, the screen, the event loop and the
+// The toolkit itself on GTK: set-up, the screen, the event loop and the
 // message dialogs.
 #include "base/exception.h"
 #include "forms/application.h"
 #include "forms/control.h"
 #include "forms/form.h"
-#include "forms/gtk2/gtk_compat.h"
-#include "forms/gtk2/widgets.h"
+#include "forms/gtk/gtk_compat.h"
+#include "forms/gtk/widgets.h"
 #include "forms/native.h"
 
 namespace forms::gtk::detail {
@@ -80,6 +80,7 @@ void Initialize(int& argc, char**& argv) {
   // the toolkit's connection to the display and the reading of layouts.
   pango_cairo_font_map_get_default();
   gtk_init(&argc, &argv);
+  gtk::PrepareToolkit();
 }
 
 double ScreenResolution() {
@@ -109,9 +110,9 @@ int RunMessageDialog(const MessageDialog& spec, const bool* stop) {
       gtk_message_dialog_new(ActiveWindow(), GTK_DIALOG_MODAL, MessageType(spec.icon),
                              GTK_BUTTONS_NONE, "%s", text.c_str());
   for (const DialogButton& button : spec.buttons) {
-    const std::string label = button.kind == DialogButton::Kind::Ok ? GTK_STOCK_OK
+    const std::string label = button.kind == DialogButton::Kind::Ok ? gtk::StandardButtonLabel(true)
                               : button.kind == DialogButton::Kind::Cancel
-                                  ? GTK_STOCK_CANCEL
+                                  ? gtk::StandardButtonLabel(false)
                                   : std::string(button.text);
     gtk_dialog_add_button(GTK_DIALOG(dialog), label.c_str(), ToolkitResponse(button));
     if (button.response == spec.default_response) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The GTK+ 2 widgets under the window layer's controls, for the backend's
+// The GTK widgets (GTK+ 2 or GTK 3) under the window layer's controls, for the backend's
 // own files and for tests that drive the toolkit directly.
 #pragma once
 

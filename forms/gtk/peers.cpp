@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The native peers of the window layer's controls on GTK+ 2: a GtkWindow
-// with a GtkFixed client area for a window, a GtkFixed for a panel, and
-// GtkLabel, GtkEntry, GtkButton and GtkImage widgets placed on them.
+// The native peers of the window layer's controls on GTK (GTK+ 2 and
+// GTK 3): a GtkWindow with a GtkFixed client area for a window, a GtkFixed
+// for a panel, and GtkLabel, GtkEntry, GtkButton and GtkImage widgets
+// placed on them.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -9,8 +10,8 @@
 #include "base/exception.h"
 #include "forms/application.h"
 #include "forms/form.h"
-#include "forms/gtk2/gtk_compat.h"
-#include "forms/gtk2/widgets.h"
+#include "forms/gtk/gtk_compat.h"
+#include "forms/gtk/widgets.h"
 #include "forms/native.h"
 #include "forms/std_controls.h"
 
@@ -50,49 +51,9 @@ gboolean EntryKeyPress(GtkWidget* widget, GdkEventKey* event) {
   return handled;
 }
 
-// An input method may also commit text outside any key press: one that
-// composes text (a Chinese or Japanese engine under ibus or fcitx) commits
-// when the user picks a candidate, after the key handler above has
-// returned. GtkEntry then deletes the selection and inserts the text as two
-// separate changes again, so a commit is gathered into one change as well:
-// the emission hook runs before any handler of the commit, the entry's own
-// included, and the handler connected after them ends the change.
-constexpr char kInputMethodEdit[] = "forms-edit";
-
-gboolean BeginInputMethodCommit(GSignalInvocationHint*, guint n_params, const GValue* params,
-                                gpointer) {
-  if (n_params == 0 || !G_VALUE_HOLDS_OBJECT(&params[0])) return TRUE;
-  GObject* context = G_OBJECT(g_value_get_object(&params[0]));
-  if (auto* edit = static_cast<Edit*>(g_object_get_data(context, kInputMethodEdit))) {
-    edit->BeginUserChange();
-  }
-  return TRUE;  // stay installed
-}
-
-void EndInputMethodCommit(GtkIMContext*, gchar*, gpointer data) {
-  auto* edit = static_cast<Edit*>(data);
-  Guard([edit] { edit->EndUserChange(); });
-}
-
-void WatchInputMethodCommits(GtkIMContext* context, Edit* edit) {
-  static const gulong hook = g_signal_add_emission_hook(
-      g_signal_lookup("commit", GTK_TYPE_IM_CONTEXT), 0, &BeginInputMethodCommit, nullptr, nullptr);
-  (void)hook;
-  g_object_set_data(G_OBJECT(context), kInputMethodEdit, edit);
-  ConnectAfter(context, "commit", &EndInputMethodCommit, edit);
-}
-
-// The user's input method module (im-ibus.so, which also connects to
-// D-Bus: some 15 ms and 1.6 MiB) would load when the entry is realized,
-// before the window is first on screen. So the entry starts with GTK's own
-// simple input method and hands the choice back to GTK just before it first
-// takes the focus, or a key, should one come without the focus (possible
-// without a window manager): the user's module still loads, but only once
-// the window is on screen. These handlers run before the entry's own, which
-// pass the focus and the key on to the input method; they run once.
 gboolean HandBackInputMethod(GtkWidget* widget, GdkEvent*, gpointer) {
   Disconnect(widget, &HandBackInputMethod, nullptr);
-  UnpinInputMethod(EntryInputMethod(GTK_ENTRY(widget)));
+  UnpinInputMethod(widget);
   return FALSE;
 }
 
@@ -162,44 +123,13 @@ void OnEntryActivate(GtkEntry*, gpointer data) {
   Guard([edit] { edit->SelectAll(); });
 }
 
-// ---- Panel bevel
-
-void FillRect(cairo_t* cr, const GdkColor& color, int x, int y, int w, int h) {
-  gdk_cairo_set_source_color(cr, &color);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_fill(cr);
-}
-
-// One-pixel bevel: raised is light top/left and dark bottom/right.
-void DrawBevel(cairo_t* cr, GtkStyle* style, Bevel bevel, int x, int y, int w, int h) {
-  if (bevel == Bevel::None || w < 2 || h < 2) return;
-  const GdkColor& light = style->light[GTK_STATE_NORMAL];
-  const GdkColor& dark = style->dark[GTK_STATE_NORMAL];
-  const GdkColor& top_left = bevel == Bevel::Raised ? light : dark;
-  const GdkColor& bottom_right = bevel == Bevel::Raised ? dark : light;
-  FillRect(cr, top_left, x, y, w - 1, 1);
-  FillRect(cr, top_left, x, y, 1, h - 1);
-  FillRect(cr, bottom_right, x, y + h - 1, w, 1);
-  FillRect(cr, bottom_right, x + w - 1, y, 1, h);
-}
-
-gboolean OnPanelExpose(GtkWidget* widget, GdkEventExpose* event, gpointer data) {
-  auto* panel = static_cast<Panel*>(data);
-  GtkAllocation a = gtk::Allocation(widget);
-  cairo_t* cr = gdk_cairo_create(gtk::WidgetWindow(widget));
-  gdk_cairo_region(cr, event->region);
-  cairo_clip(cr);
-  GtkStyle* style = gtk_widget_get_style(widget);
-  DrawBevel(cr, style, panel->BevelOuter(), a.x, a.y, a.width, a.height);
-  DrawBevel(cr, style, panel->BevelInner(), a.x + 1, a.y + 1, a.width - 2, a.height - 2);
-  cairo_destroy(cr);
-  return FALSE;  // the children draw next
-}
-
-// A 16 x 16 green check mark, for themes without a stock OK picture.
-GdkPixbuf* DrawCheckMark() {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+// A green check mark of 16 x 16 pixels, for themes without a stock OK
+// picture, drawn for `scale` device pixels to the pixel.
+GdkPixbuf* DrawCheckMark(int scale) {
+  const int size = 16 * scale;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
   cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
   cairo_set_source_rgb(cr, 0.13, 0.55, 0.13);
   cairo_set_line_width(cr, 2.5);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -210,14 +140,14 @@ GdkPixbuf* DrawCheckMark() {
   cairo_stroke(cr);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 16, 16);
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, size, size);
   // Cairo keeps premultiplied BGRA words; the pixbuf wants straight RGBA.
   const unsigned char* src = cairo_image_surface_get_data(surface);
   int src_stride = cairo_image_surface_get_stride(surface);
   unsigned char* dst = gdk_pixbuf_get_pixels(pixbuf);
   int dst_stride = gdk_pixbuf_get_rowstride(pixbuf);
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
       const auto* word = reinterpret_cast<const guint32*>(src + y * src_stride + x * 4);
       guint32 argb = *word;
       unsigned a = (argb >> 24) & 0xFFU;
@@ -251,11 +181,14 @@ class WidgetPeer : public Interface {
   WidgetPeer(Control& control, GtkWidget* widget) : control_(control), widget_(widget) {
     g_object_ref_sink(widget_);
     g_object_set_data(G_OBJECT(widget_), kControlKey, &control_);
+    MarkControl(widget_);
   }
   ~WidgetPeer() override {
     // No handler may run on a half-destroyed control.
     g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
                                          &control_);
+    g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                         this);
     g_object_set_data(G_OBJECT(widget_), kControlKey, nullptr);
     gtk_widget_destroy(widget_);
     g_object_unref(widget_);
@@ -298,25 +231,7 @@ class WidgetPeer : public Interface {
     gtk_widget_set_tooltip_text(widget_, value.empty() ? nullptr : value.c_str());
   }
 
-  void SetFont(const FontRequest& font) override {
-    GtkWidget* target = FontTarget();
-    if (font.desktop_default) {
-      gtk_widget_modify_font(target, nullptr);
-      return;
-    }
-    // Start from the desktop's font so unset parts keep its values.
-    GtkStyle* style = gtk_widget_get_style(target);
-    PangoFontDescription* desc = pango_font_description_copy(style->font_desc);
-    if (!font.family.empty()) pango_font_description_set_family(desc, font.family.c_str());
-    if (font.pixel_size != 0) {
-      pango_font_description_set_absolute_size(desc,
-                                               static_cast<double>(font.pixel_size) * PANGO_SCALE);
-    }
-    pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    gtk_widget_modify_font(target, desc);
-    pango_font_description_free(desc);
-  }
+  void SetFont(const FontRequest& font) override { gtk::SetFont(FontTarget(), font); }
 
   bool AcceptsFocus() const override { return gtk_widget_get_can_focus(widget_) != FALSE; }
   bool HasFocus() const override { return gtk_widget_has_focus(widget_) != FALSE; }
@@ -331,7 +246,7 @@ class WidgetPeer : public Interface {
     for (NativeControl* child : children) {
       chain = g_list_append(chain, child->Handle());
     }
-    gtk_container_set_focus_chain(GTK_CONTAINER(client), chain);
+    gtk::SetFocusChain(client, chain);
     g_list_free(chain);
   }
 
@@ -426,28 +341,25 @@ class WidgetPeer : public Interface {
 
 // The box a widget's content asks for, from its top-left corner.
 Ink NaturalBox(GtkWidget* widget) {
-  const GtkRequisition natural = NaturalSize(widget);
+  const Size natural = NaturalSize(widget);
   return {0, 0, natural.width, natural.height};
 }
 
 class LabelPeer : public WidgetPeer<NativeLabel> {
  public:
   explicit LabelPeer(Label& label) : WidgetPeer(label, gtk_label_new(nullptr)) {
-    gtk_misc_set_alignment(GTK_MISC(widget_), 0.0F, 0.0F);
+    SetAlignment(widget_, 0.0F, 0.0F);
   }
   void SetText(std::string_view text) override {
     gtk_label_set_text(GTK_LABEL(widget_), std::string(text).c_str());
   }
-  Ink TextInk() const override {
-    const InkBox ink = LabelInk(widget_);
-    return {ink.left, ink.top, ink.right, ink.bottom};
-  }
+  Ink TextInk() const override { return LabelInk(widget_); }
 };
 
 class PanelPeer : public WidgetPeer<NativePanel> {
  public:
   explicit PanelPeer(Panel& panel) : WidgetPeer(panel, gtk_fixed_new()) {
-    Connect(widget_, "expose-event", &OnPanelExpose, &panel);
+    DrawPanelBevels(widget_, panel);
   }
   void SetBevels(Bevel, Bevel) override { gtk_widget_queue_draw(widget_); }
 };
@@ -458,20 +370,11 @@ class EntryPeer : public WidgetPeer<NativeEntry> {
       : WidgetPeer(edit, GTK_WIDGET(g_object_new(EntryType(), nullptr))) {
     Connect(widget_, "changed", &OnEntryChanged, &edit);
     Connect(widget_, "activate", &OnEntryActivate, &edit);
-    GtkIMContext* input_method = EntryInputMethod(GTK_ENTRY(widget_));
-    WatchInputMethodCommits(input_method, &edit);
-    PinSimpleInputMethod(input_method);
+    PrepareEntryInputMethod(widget_, edit);
     Connect(widget_, "focus-in-event", &HandBackInputMethod, nullptr);
     Connect(widget_, "key-press-event", &HandBackInputMethod, nullptr);
   }
-  ~EntryPeer() override {
-    // The input method context may outlive the entry by a reference of its
-    // own; it must not reach the control any more.
-    GtkIMContext* context = EntryInputMethod(GTK_ENTRY(widget_));
-    g_object_set_data(G_OBJECT(context), kInputMethodEdit, nullptr);
-    g_signal_handlers_disconnect_matched(context, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                         &control_);
-  }
+  ~EntryPeer() override { ForgetEntryInputMethod(widget_, static_cast<Edit&>(control_)); }
 
   std::string Text() const override { return gtk_entry_get_text(GTK_ENTRY(widget_)); }
   void SetText(std::string_view text) override {
@@ -506,11 +409,11 @@ class ButtonPeerBase : public WidgetPeer<Interface> {
     return content != nullptr ? NaturalBox(content) : Ink{};
   }
   Size TextRoom() const override {
-    const GtkStyle* style = gtk_widget_get_style(this->widget_);
+    const Size thickness = ButtonFrame(this->widget_);
     const int frame =
         static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(this->widget_)));
-    return {this->width_ - 2 * (frame + style->xthickness),
-            this->height_ - 2 * (frame + style->ythickness)};
+    return {this->width_ - 2 * (frame + thickness.width),
+            this->height_ - 2 * (frame + thickness.height)};
   }
 
  private:
@@ -533,17 +436,17 @@ class ButtonPeer : public ButtonPeerBase<NativeButton> {
 class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
  public:
   explicit PictureButtonPeer(BitBtn& button) : ButtonPeerBase(button, gtk_button_new()) {
-    GtkWidget* align = gtk_alignment_new(0.5F, 0.5F, 0.0F, 0.0F);
-    GtkWidget* box = gtk_hbox_new(FALSE, 4);
+    GtkWidget* box = AddCentredBox(widget_, 4);
     image_ = gtk_image_new();
     label_ = gtk_label_new(nullptr);
     gtk_label_set_mnemonic_widget(GTK_LABEL(label_), widget_);
     gtk_box_pack_start(GTK_BOX(box), image_, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(box), label_, FALSE, FALSE, 0);
-    gtk_container_add(GTK_CONTAINER(align), box);
-    gtk_container_add(GTK_CONTAINER(widget_), align);
-    gtk_widget_show(align);
-    gtk_widget_show(box);
+    WatchScaleFactor(image_, &PictureButtonPeer::OnScaleFactor, this);
+  }
+  ~PictureButtonPeer() override {
+    g_signal_handlers_disconnect_matched(image_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                         this);
   }
 
   void SetCaption(std::string_view caption) override {
@@ -558,22 +461,21 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
   void SetPicture(Picture kind, std::string_view resource_path) override {
     switch (kind) {
       case Picture::None:
-        gtk_image_clear(GTK_IMAGE(image_));
+        SetImagePicture(image_, {});
         break;
-      case Picture::Resource: {
-        ObjectRef<GdkPixbuf> pixbuf = LoadPixbuf(resource_path);
-        gtk_image_set_from_pixbuf(GTK_IMAGE(image_), pixbuf.get());
+      case Picture::Resource:
+        SetImagePicture(image_, resource_path);
         break;
-      }
       case Picture::StandardOk:
-        if (gtk_icon_factory_lookup_default(GTK_STOCK_OK) != nullptr) {
-          gtk_image_set_from_stock(GTK_IMAGE(image_), GTK_STOCK_OK, GTK_ICON_SIZE_BUTTON);
-        } else {
-          ObjectRef<GdkPixbuf> check(DrawCheckMark());
-          gtk_image_set_from_pixbuf(GTK_IMAGE(image_), check.get());
+        if (!SetStandardOkPicture(image_)) {
+          const int scale = ScaleFactor(image_);
+          ObjectRef<GdkPixbuf> check(DrawCheckMark(scale));
+          ShowPixbuf(image_, check.get(), scale);
         }
         break;
     }
+    kind_ = kind;
+    path_ = resource_path;
     if (HasPicture()) {
       gtk_widget_show(image_);
     } else {
@@ -589,6 +491,14 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
     return gtk_image_get_storage_type(GTK_IMAGE(image_)) != GTK_IMAGE_EMPTY;
   }
 
+  // A screen of another scale factor takes the picture drawn for it.
+  static void OnScaleFactor(GtkWidget*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<PictureButtonPeer*>(data);
+    Guard([self] { self->SetPicture(self->kind_, std::string(self->path_)); });
+  }
+
+  Picture kind_ = Picture::None;
+  std::string path_;
   GtkWidget* image_ = nullptr;
   GtkWidget* label_ = nullptr;
 };
@@ -596,25 +506,26 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
 class ImagePeer : public WidgetPeer<NativeImage> {
  public:
   explicit ImagePeer(Image& image) : WidgetPeer(image, gtk_image_new()) {
-    gtk_misc_set_alignment(GTK_MISC(widget_), 0.0F, 0.0F);
+    SetAlignment(widget_, 0.0F, 0.0F);
+    WatchScaleFactor(widget_, &ImagePeer::OnScaleFactor, this);
   }
   void SetPicture(std::string_view resource_path) override {
-    if (resource_path.empty()) {
-      gtk_image_clear(GTK_IMAGE(widget_));
-      return;
-    }
-    ObjectRef<GdkPixbuf> pixbuf = LoadPixbuf(resource_path);
-    gtk_image_set_from_pixbuf(GTK_IMAGE(widget_), pixbuf.get());
+    SetImagePicture(widget_, resource_path);
+    path_ = resource_path;
   }
   void SetCentered(bool centered) override {
     const float align = centered ? 0.5F : 0.0F;
-    gtk_misc_set_alignment(GTK_MISC(widget_), align, align);
+    SetAlignment(widget_, align, align);
   }
-  Size PictureSize() const override {
-    if (gtk_image_get_storage_type(GTK_IMAGE(widget_)) != GTK_IMAGE_PIXBUF) return {};
-    GdkPixbuf* pixbuf = gtk_image_get_pixbuf(GTK_IMAGE(widget_));
-    return {gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf)};
+  Size PictureSize() const override { return ImagePictureSize(widget_); }
+
+ private:
+  static void OnScaleFactor(GtkWidget*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<ImagePeer*>(data);
+    Guard([self] { SetImagePicture(self->widget_, self->path_); });
   }
+
+  std::string path_;
 };
 
 GdkPixbuf* application_icon = nullptr;
@@ -664,9 +575,7 @@ class WindowPeer : public WidgetPeer<NativeWindow> {
     if (dialog_frame_) {
       // When GTK realises a window without an icon it hands it its transient
       // parent's icon, or the default one; a dialog frame carries none.
-      GdkWindow* window = WidgetWindow(widget_);
-      gdk_window_set_icon_list(window, nullptr);
-      gdk_window_set_icon(window, nullptr, nullptr, nullptr);
+      ClearWindowIcon(widget_);
     }
   }
   bool Realized() const override { return gtk_widget_get_realized(widget_) != FALSE; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms/gtk2/gtk_compat.h"
+#include "forms/gtk/gtk_compat.h"
 
 #include <cstring>
 
@@ -8,13 +8,6 @@
 #include "forms/resources.h"
 
 namespace forms::gtk {
-
-double ScreenResolution() {
-  // GTK+ 2 hands the desktop's resolution (Xft.dpi) to the screen only when
-  // its settings object is first created, which no widget may have done yet.
-  gtk_settings_get_default();
-  return gdk_screen_get_resolution(gdk_screen_get_default());
-}
 
 namespace {
 gboolean ReturnTrue(GtkWidget*, GdkEvent*, gpointer) {
@@ -26,40 +19,6 @@ void KeepDialogOnDelete(GtkWidget* dialog) {
   // GtkDialog answers a close request with a response and then lets the
   // toolkit destroy the window.
   Connect(dialog, "delete-event", &ReturnTrue, nullptr);
-}
-
-void PinSimpleInputMethod(GtkIMContext* context) {
-  if (!GTK_IS_IM_MULTICONTEXT(context)) return;
-  GtkIMMulticontext* multi = GTK_IM_MULTICONTEXT(context);
-  if (multi->slave != nullptr) {
-    gtk_im_multicontext_set_context_id(multi, kSimpleInputMethod);
-    return;
-  }
-  // gtk_im_multicontext_set_context_id resets the context in use first. A
-  // multicontext that has none yet creates the desktop's one for that
-  // reset, loading its module (im-ibus.so, which also connects to D-Bus),
-  // only to drop it again. Without a context in use there is nothing to
-  // reset, so the reset is left out of this one call; the call runs no
-  // other code (no signal, no handler) while the class is changed.
-  GtkIMContextClass* klass = GTK_IM_CONTEXT_GET_CLASS(context);
-  auto* reset = std::exchange(klass->reset, nullptr);
-  gtk_im_multicontext_set_context_id(multi, kSimpleInputMethod);
-  klass->reset = reset;
-}
-
-void UnpinInputMethod(GtkIMContext* context) {
-  if (!GTK_IS_IM_MULTICONTEXT(context)) return;
-  GtkIMMulticontext* multi = GTK_IM_MULTICONTEXT(context);
-  // The id of the input method in use: none before the entry is realized,
-  // the simple one while it stays pinned. A user's choice is in use at once
-  // (choosing one makes the entry ask the new input method for its text).
-  // Choosing the simple one by name looks the same as the pin and is
-  // handed back too.
-  const char* id = gtk_im_multicontext_get_context_id(multi);
-  if (id != nullptr && std::strcmp(id, kSimpleInputMethod) != 0) return;
-  // The new input method gets the entry's window, its cursor place and the
-  // focus state from the multicontext (gtk_im_multicontext_set_slave).
-  gtk_im_multicontext_set_context_id(multi, nullptr);
 }
 
 bool CurrentEventIsClick() {
@@ -117,10 +76,14 @@ GdkPixbuf* DecodePicture(const guint8* data, gsize size, ErrorPtr& error) {
 
 }  // namespace
 
-ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path) {
+namespace {
+
+// The picture at `path` from the compiled-in resources, or null where the
+// bundle has none; throws EFormatError for one that cannot be read.
+ObjectRef<GdkPixbuf> ReadPicture(std::string_view path) {
   const std::string full = ResourcePath(path);
   GBytes* bytes = g_resources_lookup_data(full.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (bytes == nullptr) ThrowResourceNotFound(path);
+  if (bytes == nullptr) return {};
   gsize size = 0;
   const auto* data = static_cast<const guint8*>(g_bytes_get_data(bytes, &size));
   ErrorPtr error;
@@ -142,6 +105,44 @@ ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path) {
   return ObjectRef<GdkPixbuf>(pixbuf);
 }
 
+}  // namespace
+
+ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path) {
+  ObjectRef<GdkPixbuf> pixbuf = ReadPicture(path);
+  if (!pixbuf) ThrowResourceNotFound(path);
+  return pixbuf;
+}
+
+ObjectRef<GdkPixbuf> LoadScaledPixbuf(std::string_view path, int scale) {
+  const std::size_t slash = path.rfind('/');
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+    dot = path.size();
+  }
+  std::string scaled(path.substr(0, dot));
+  scaled += '@' + std::to_string(scale) + 'x';
+  scaled += path.substr(dot);
+  return ReadPicture(scaled);
+}
+
+void SetImagePicture(GtkWidget* image, std::string_view resource_path) {
+  if (resource_path.empty()) {
+    gtk_image_clear(GTK_IMAGE(image));
+    return;
+  }
+  // A screen with more device pixels to the pixel takes the picture drawn
+  // for it; a picture drawn only once (none is, today) is scaled up.
+  const int scale = ScaleFactor(image);
+  if (scale > 1) {
+    if (ObjectRef<GdkPixbuf> scaled = LoadScaledPixbuf(resource_path, scale)) {
+      ShowPixbuf(image, scaled.get(), scale);
+      return;
+    }
+  }
+  ObjectRef<GdkPixbuf> pixbuf = LoadPixbuf(resource_path);
+  ShowPixbuf(image, pixbuf.get(), 1);
+}
+
 std::string MnemonicText(std::string_view caption) {
   std::string out;
   out.reserve(caption.size() + 2);
@@ -161,34 +162,6 @@ std::string MnemonicText(std::string_view caption) {
     }
   }
   return out;
-}
-
-GtkRequisition NaturalSize(GtkWidget* widget) {
-  gint width = -1;
-  gint height = -1;
-  gtk_widget_get_size_request(widget, &width, &height);
-  GtkRequisition natural{};
-  if (width < 0 && height < 0) {
-    gtk_widget_size_request(widget, &natural);
-    return natural;
-  }
-  gtk_widget_set_size_request(widget, -1, -1);
-  gtk_widget_size_request(widget, &natural);
-  gtk_widget_set_size_request(widget, width, height);
-  return natural;
-}
-
-InkBox LabelInk(GtkWidget* label) {
-  // A label drawn at its natural size puts its text layout at its padding
-  // from its top-left corner, whatever its alignment.
-  gtk_widget_ensure_style(label);
-  PangoRectangle ink{};
-  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, nullptr);
-  if (ink.width <= 0 || ink.height <= 0) return {0, 0, 0, 0};
-  gint xpad = 0;
-  gint ypad = 0;
-  gtk_misc_get_padding(GTK_MISC(label), &xpad, &ypad);
-  return {xpad + ink.x, ypad + ink.y, xpad + ink.x + ink.width, ypad + ink.y + ink.height};
 }
 
 }  // namespace forms::gtk

@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: MIT
+// What the GTK backend does its own way on GTK 3 (declared at the end of
+// forms/gtk/gtk_compat.h).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "forms/application.h"
+#include "forms/gtk/gtk_compat.h"
+#include "forms/std_controls.h"
+
+namespace forms::gtk {
+namespace {
+
+// The style class of the window layer's own controls. Message dialogs and
+// everything else the toolkit builds keep the theme's looks.
+constexpr char kControlClass[] = "forms-control";
+
+// GTK 3 themes give entries and buttons minimum sizes and paddings made for
+// layouts that the toolkit computes (Adwaita: 34 pixels high, an entry 150
+// wide); the layouts here place every control at a size of their own,
+// designed for a 96-dpi desktop at which an entry is 21 pixels high. So
+// the layer's controls lose the theme's minimum sizes and most of its
+// paddings, at the priority of an application's own style, above any
+// theme's; colours, borders, fonts and everything else stay the theme's.
+constexpr char kControlStyle[] =
+    "entry.forms-control, button.forms-control {"
+    " min-height: 0; min-width: 0; padding-top: 0; padding-bottom: 0; }"
+    "entry.forms-control { padding-left: 2px; padding-right: 2px; }"
+    "button.forms-control { padding-left: 3px; padding-right: 3px; }";
+
+}  // namespace
+
+void PrepareToolkit() {
+  GdkScreen* screen = gdk_screen_get_default();
+  if (screen == nullptr) return;
+  ObjectRef<GtkCssProvider> provider(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(provider.get(), kControlStyle, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider.get()),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+double ScreenResolution() {
+  gtk_settings_get_default();
+  return gdk_screen_get_resolution(gdk_screen_get_default());
+}
+
+void MarkControl(GtkWidget* widget) {
+  gtk_style_context_add_class(gtk_widget_get_style_context(widget), kControlClass);
+  // An entry asks for room for its width in characters (at least 150
+  // pixels); the layout's width is all it gets.
+  if (GTK_IS_ENTRY(widget)) gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);
+}
+
+Size NaturalSize(GtkWidget* widget) {
+  gint width = -1;
+  gint height = -1;
+  gtk_widget_get_size_request(widget, &width, &height);
+  GtkRequisition natural{};
+  if (width < 0 && height < 0) {
+    gtk_widget_get_preferred_size(widget, nullptr, &natural);
+  } else {
+    gtk_widget_set_size_request(widget, -1, -1);
+    gtk_widget_get_preferred_size(widget, nullptr, &natural);
+    gtk_widget_set_size_request(widget, width, height);
+  }
+  return {natural.width, natural.height};
+}
+
+namespace {
+
+// The room a widget's style keeps between its edge and its content: border
+// and padding, at its state now.
+GtkBorder ContentInset(GtkWidget* widget) {
+  GtkStyleContext* context = gtk_widget_get_style_context(widget);
+  const GtkStateFlags state = gtk_style_context_get_state(context);
+  GtkBorder border{};
+  GtkBorder padding{};
+  gtk_style_context_get_border(context, state, &border);
+  gtk_style_context_get_padding(context, state, &padding);
+  return {static_cast<gint16>(border.left + padding.left),
+          static_cast<gint16>(border.right + padding.right),
+          static_cast<gint16>(border.top + padding.top),
+          static_cast<gint16>(border.bottom + padding.bottom)};
+}
+
+}  // namespace
+
+Ink LabelInk(GtkWidget* label) {
+  // A label drawn at its natural size puts its text layout inside its
+  // border and padding, whatever its alignment.
+  PangoRectangle ink{};
+  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, nullptr);
+  if (ink.width <= 0 || ink.height <= 0) return {};
+  const GtkBorder inset = ContentInset(label);
+  return {inset.left + ink.x, inset.top + ink.y, inset.left + ink.x + ink.width,
+          inset.top + ink.y + ink.height};
+}
+
+Size ButtonFrame(GtkWidget* button) {
+  const GtkBorder inset = ContentInset(button);
+  return {std::max(inset.left, inset.right), std::max(inset.top, inset.bottom)};
+}
+
+void SetAlignment(GtkWidget* widget, float x, float y) {
+  if (GTK_IS_LABEL(widget)) {
+    gtk_label_set_xalign(GTK_LABEL(widget), x);
+    gtk_label_set_yalign(GTK_LABEL(widget), y);
+    return;
+  }
+  // GtkImage still places its picture by GtkMisc's alignment in GTK 3.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_misc_set_alignment(GTK_MISC(widget), x, y);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+void SetFont(GtkWidget* widget, const FontRequest& font) {
+  // A font of the widget's own, above any style: GTK 3 has no other call
+  // for one font on one widget than the deprecated override (a style
+  // provider per widget would do the same through CSS text).
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  if (font.desktop_default) {
+    gtk_widget_override_font(widget, nullptr);
+    return;
+  }
+  // Start from the desktop's font so unset parts keep its values.
+  GtkStyleContext* context = gtk_widget_get_style_context(widget);
+  PangoFontDescription* current = nullptr;
+  gtk_style_context_get(context, gtk_style_context_get_state(context), GTK_STYLE_PROPERTY_FONT,
+                        &current, nullptr);
+  PangoFontDescription* desc =
+      current != nullptr ? current : pango_font_description_from_string("Sans");
+  if (!font.family.empty()) pango_font_description_set_family(desc, font.family.c_str());
+  if (font.pixel_size != 0) {
+    pango_font_description_set_absolute_size(desc,
+                                             static_cast<double>(font.pixel_size) * PANGO_SCALE);
+  }
+  pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  gtk_widget_override_font(widget, desc);
+  pango_font_description_free(desc);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+GtkWidget* AddCentredBox(GtkWidget* button, int spacing) {
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, spacing);
+  gtk_widget_set_halign(box, GTK_ALIGN_CENTER);
+  gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
+  gtk_container_add(GTK_CONTAINER(button), box);
+  gtk_widget_show(box);
+  return box;
+}
+
+void SetFocusChain(GtkWidget* container, GList* chain) {
+  // Deprecated for GTK 4's sake; in GTK 3 it is still the way to give a
+  // fixed container an order of its own.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_container_set_focus_chain(GTK_CONTAINER(container), chain);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+// ---- Panel bevels
+
+namespace {
+
+// A colour made lighter (k > 1) or darker (k < 1) the way the toolkit's
+// classic styles derived their light and dark colours from the background:
+// lightness and saturation multiplied by k.
+GdkRGBA Shade(const GdkRGBA& c, double k) {
+  double r = c.red;
+  double g = c.green;
+  double b = c.blue;
+  const double max = std::max({r, g, b});
+  const double min = std::min({r, g, b});
+  double l = (max + min) / 2;
+  double s = 0;
+  double h = 0;
+  if (max != min) {
+    const double d = max - min;
+    s = l <= 0.5 ? d / (max + min) : d / (2 - max - min);
+    if (r == max) {
+      h = (g - b) / d;
+    } else if (g == max) {
+      h = 2 + (b - r) / d;
+    } else {
+      h = 4 + (r - g) / d;
+    }
+    h *= 60;
+    if (h < 0) h += 360;
+  }
+  l = std::min(1.0, l * k);
+  s = std::min(1.0, s * k);
+  if (s == 0) return {l, l, l, c.alpha};
+  const double m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
+  const double m1 = 2 * l - m2;
+  auto value = [m1, m2](double hue) {
+    hue = std::fmod(hue + 360, 360);
+    if (hue < 60) return m1 + (m2 - m1) * hue / 60;
+    if (hue < 180) return m2;
+    if (hue < 240) return m1 + (m2 - m1) * (240 - hue) / 60;
+    return m1;
+  };
+  return {value(h + 120), value(h), value(h - 120), c.alpha};
+}
+
+void FillRect(cairo_t* cr, const GdkRGBA& color, int x, int y, int w, int h) {
+  gdk_cairo_set_source_rgba(cr, &color);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+}
+
+// One-pixel bevel: raised is light top/left and dark bottom/right.
+void DrawBevel(cairo_t* cr, const GdkRGBA& light, const GdkRGBA& dark, Bevel bevel, int x, int y,
+               int w, int h) {
+  if (bevel == Bevel::None || w < 2 || h < 2) return;
+  const GdkRGBA& top_left = bevel == Bevel::Raised ? light : dark;
+  const GdkRGBA& bottom_right = bevel == Bevel::Raised ? dark : light;
+  FillRect(cr, top_left, x, y, w - 1, 1);
+  FillRect(cr, top_left, x, y, 1, h - 1);
+  FillRect(cr, bottom_right, x, y + h - 1, w, 1);
+  FillRect(cr, bottom_right, x + w - 1, y, 1, h);
+}
+
+gboolean OnPanelDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
+  auto* panel = static_cast<Panel*>(data);
+  // The theme's window background, which the panel shows through.
+  GdkRGBA background{0.93, 0.93, 0.92, 1.0};
+  gtk_style_context_lookup_color(gtk_widget_get_style_context(widget), "theme_bg_color",
+                                 &background);
+  const GdkRGBA light = Shade(background, 1.3);
+  const GdkRGBA dark = Shade(background, 0.7);
+  const int w = gtk_widget_get_allocated_width(widget);
+  const int h = gtk_widget_get_allocated_height(widget);
+  DrawBevel(cr, light, dark, panel->BevelOuter(), 0, 0, w, h);
+  DrawBevel(cr, light, dark, panel->BevelInner(), 1, 1, w - 2, h - 2);
+  return FALSE;  // the children draw next
+}
+
+}  // namespace
+
+void DrawPanelBevels(GtkWidget* widget, Panel& panel) {
+  Connect(widget, "draw", &OnPanelDraw, &panel);
+}
+
+// ---- Pictures
+
+int ScaleFactor(GtkWidget* widget) {
+  return std::max(1, gtk_widget_get_scale_factor(widget));
+}
+
+void WatchScaleFactor(GtkWidget* widget, void (*handler)(GtkWidget*, GParamSpec*, gpointer),
+                      gpointer data) {
+  Connect(widget, "notify::scale-factor", handler, data);
+}
+
+void ShowPixbuf(GtkWidget* image, GdkPixbuf* pixbuf, int scale) {
+  if (scale <= 1) {
+    gtk_image_set_from_pixbuf(GTK_IMAGE(image), pixbuf);
+    return;
+  }
+  // A surface with a device scale: its pixels are drawn one to one on the
+  // screen's device pixels, at the picture's logical size.
+  cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(pixbuf, scale, nullptr);
+  gtk_image_set_from_surface(GTK_IMAGE(image), surface);
+  cairo_surface_destroy(surface);
+}
+
+Size ImagePictureSize(GtkWidget* image) {
+  switch (gtk_image_get_storage_type(GTK_IMAGE(image))) {
+    case GTK_IMAGE_PIXBUF: {
+      GdkPixbuf* pixbuf = gtk_image_get_pixbuf(GTK_IMAGE(image));
+      return {gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf)};
+    }
+    case GTK_IMAGE_SURFACE: {
+      cairo_surface_t* surface = nullptr;
+      g_object_get(image, "surface", &surface, nullptr);
+      if (surface == nullptr) return {};
+      double sx = 1;
+      double sy = 1;
+      cairo_surface_get_device_scale(surface, &sx, &sy);
+      const Size size{static_cast<int>(cairo_image_surface_get_width(surface) / sx),
+                      static_cast<int>(cairo_image_surface_get_height(surface) / sy)};
+      cairo_surface_destroy(surface);
+      return size;
+    }
+    default:
+      return {};
+  }
+}
+
+bool SetStandardOkPicture(GtkWidget* image) {
+  // GTK 3 draws its stock pictures from the icon theme: themes that keep
+  // the classic names have an OK picture (HighContrast does; Adwaita no
+  // longer has one).
+  constexpr char kOkIcon[] = "gtk-ok";
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), kOkIcon) == FALSE) return false;
+  gtk_image_set_from_icon_name(GTK_IMAGE(image), kOkIcon, GTK_ICON_SIZE_BUTTON);
+  gtk_image_set_pixel_size(GTK_IMAGE(image), 16);
+  return true;
+}
+
+const char* StandardButtonLabel(bool ok) {
+  // The toolkit's own translations, as its own dialogs show them.
+  return ok ? g_dgettext("gtk30", "_OK") : g_dgettext("gtk30", "_Cancel");
+}
+
+void ClearWindowIcon(GtkWidget* window) {
+  gdk_window_set_icon_list(gtk_widget_get_window(window), nullptr);
+}
+
+// ---- Input method
+
+namespace {
+
+// GTK's own input method, built into the toolkit: it loads no module.
+constexpr char kSimpleInputMethod[] = "gtk-im-context-simple";
+
+}  // namespace
+
+void PrepareEntryInputMethod(GtkWidget* entry, Edit&) {
+  // The entry's "im-module" sets the id of its input method context (a
+  // GtkIMMulticontext), which first resets the context in use. A
+  // multicontext that has none yet creates the desktop's one for that
+  // reset, loading its module, only to drop it again; before the entry is
+  // realized there is nothing to reset, so the reset is left out of this
+  // one call. The call runs no other code (no signal, no handler) while the
+  // class is changed.
+  //
+  // GTK 3's entry gathers what one commit does (deleting the selection,
+  // inserting the text) into one "changed" itself: nothing to add for that.
+  auto* klass = static_cast<GtkIMContextClass*>(g_type_class_ref(GTK_TYPE_IM_MULTICONTEXT));
+  auto* reset = std::exchange(klass->reset, nullptr);
+  g_object_set(entry, "im-module", kSimpleInputMethod, nullptr);
+  klass->reset = reset;
+  g_type_class_unref(klass);
+}
+
+void UnpinInputMethod(GtkWidget* entry) {
+  // A choice the user made in the entry's menu of input methods would stay;
+  // the menu opens on a click, which gives the entry the focus (and hands
+  // the choice back) first.
+  gchar* id = nullptr;
+  g_object_get(entry, "im-module", &id, nullptr);
+  const bool pinned = id == nullptr || std::strcmp(id, kSimpleInputMethod) == 0;
+  g_free(id);
+  if (pinned) g_object_set(entry, "im-module", nullptr, nullptr);
+}
+
+void ForgetEntryInputMethod(GtkWidget*, Edit&) {}
+
+}  // namespace forms::gtk
