@@ -6,6 +6,10 @@ Run from anywhere with Debian's Python (it needs python3-cairo):
     /usr/bin/python3 ui/pictures/draw_pictures.py            # all pictures
     /usr/bin/python3 ui/pictures/draw_pictures.py former     # just one
 
+Every picture is written twice: at its 1x size, and at twice its width and
+height as name@2x.ext beside it, for screens at a desktop scale of 2.  Both
+are drawn from the same geometry, in the units of the 1x size.
+
 PNG files are written by cairo itself; JPEG files are encoded as progressive
 JPEG by cjpeg (libjpeg-turbo-progs) or, failing that, by ImageMagick.  The
 output is deterministic: the film grain of the photo-like pictures comes from
