@@ -6,6 +6,10 @@ Run from anywhere with Debian's Python (it needs python3-cairo):
     /usr/bin/python3 ui/pictures/draw_pictures.py            # all pictures
     /usr/bin/python3 ui/pictures/draw_pictures.py former     # just one
 
+Every picture is written twice: at its 1x size, and at twice its width and
+height as name@2x.ext beside it, for screens at a desktop scale of 2.  Both
+are drawn from the same geometry, in the units of the 1x size.
+
 PNG files are written by cairo itself; JPEG files are encoded as progressive
 JPEG by cjpeg (libjpeg-turbo-progs) or, failing that, by ImageMagick.  The
 output is deterministic: the film grain of the photo-like pictures comes from
@@ -50,8 +54,11 @@ def shade(c, f):
     return tuple(v + (1.0 - v) * t for v in c)
 
 
-def new_canvas(w, h, bg=None):
-    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+def new_canvas(w, h, bg=None, scale=1):
+    """A w x h canvas in drawing units, scale pixels to the unit: every
+    picture is drawn in the units of its 1x size, whatever its scale."""
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w * scale, h * scale)
+    surface.set_device_scale(scale, scale)
     cr = cairo.Context(surface)
     fo = cairo.FontOptions()
     fo.set_antialias(cairo.ANTIALIAS_GRAY)
@@ -124,7 +131,9 @@ def half_ellipse(cr, cx, cy, rx, ry, side, start_top=True):
 
 
 def add_grain(surface, amount, seed):
-    """Adds a fine deterministic film grain to an opaque picture."""
+    """Adds a fine deterministic film grain to an opaque picture: one
+    random step a pixel, whatever the picture's scale, so that the grain of
+    a 2x picture is as fine as that of its 1x one."""
     surface.flush()
     w, h, stride = surface.get_width(), surface.get_height(), surface.get_stride()
     data = surface.get_data()
@@ -352,9 +361,9 @@ def resistor(cr, cx, cy, length, d, lead_x0, lead_x1, lead_w, base=MLT_RED):
 # Main window: the three formers
 # --------------------------------------------------------------------------
 
-def draw_former(path):
+def draw_former(path, scale=1):
     w, h = 167, 71
-    surface, cr = new_canvas(w, h, WINDOW_BG)
+    surface, cr = new_canvas(w, h, WINDOW_BG, scale)
     cy, r, rx = 29.5, 19.0, 7.0
     x0, x1 = 15.0, 122.0
     soft_shadow(cr, (x0 + x1) / 2 + 2, cy + r + 2.5, (x1 - x0) / 2 + 12, 4.5, 0.30)
@@ -427,9 +436,9 @@ MLT_SIZES = [  # label, body diameter and length in millimetres, row centre
 ]
 
 
-def draw_resistors(path):
+def draw_resistors(path, scale=1):
     w, h = 167, 181
-    surface, cr = new_canvas(w, h, WINDOW_BG)
+    surface, cr = new_canvas(w, h, WINDOW_BG, scale)
     scale = 3.6  # pixels per millimetre
     cx = 108.0
     text(cr, "МЛТ", cx, 21, 15, bold=True, align="centre")
@@ -442,9 +451,9 @@ def draw_resistors(path):
     save_jpeg(surface, path)
 
 
-def draw_ferrite(path):
+def draw_ferrite(path, scale=1):
     w, h = 167, 62
-    surface, cr = new_canvas(w, h, WINDOW_BG)
+    surface, cr = new_canvas(w, h, WINDOW_BG, scale)
     cy, r, rx = 24.5, 7.0, 2.6
     x0, x1 = 7.0, 124.0
     soft_shadow(cr, (x0 + x1) / 2 + 2, cy + r + 2, (x1 - x0) / 2 + 8, 3.0, 0.30)
@@ -497,8 +506,8 @@ def draw_ferrite(path):
 # Button glyphs, 16 x 16, transparent
 # --------------------------------------------------------------------------
 
-def draw_close(path):
-    surface, cr = new_canvas(16, 16)
+def draw_close(path, scale=1):
+    surface, cr = new_canvas(16, 16, scale=scale)
     cr.set_line_cap(cairo.LINE_CAP_ROUND)
     arms = [((3.5, 3.5), (12.5, 12.5)), ((12.5, 3.5), (3.5, 12.5))]
     # dark rim
@@ -532,8 +541,8 @@ def question_mark_path(cr):
     cr.curve_to(10.2, 8.1, 8.0, 8.2, 8.0, 10.0)
 
 
-def draw_about(path):
-    surface, cr = new_canvas(16, 16)
+def draw_about(path, scale=1):
+    surface, cr = new_canvas(16, 16, scale=scale)
     cr.set_line_cap(cairo.LINE_CAP_BUTT)
     cr.set_line_join(cairo.LINE_JOIN_ROUND)
     dark = (0.04, 0.17, 0.48)
@@ -561,8 +570,8 @@ def draw_about(path):
 # About dialog
 # --------------------------------------------------------------------------
 
-def draw_info(path):
-    surface, cr = new_canvas(24, 24)
+def draw_info(path, scale=1):
+    surface, cr = new_canvas(24, 24, scale=scale)
     c = 12.0
     cr.arc(c, c, 11.0, 0, 2 * math.pi)
     cr.set_source_rgb(0.07, 0.26, 0.60)
@@ -615,8 +624,8 @@ def rounded_triangle(cr, pts, radius):
     cr.close_path()
 
 
-def draw_warning(path):
-    surface, cr = new_canvas(24, 24)
+def draw_warning(path, scale=1):
+    surface, cr = new_canvas(24, 24, scale=scale)
     # centred on x = 12.5, so that the three-pixel mark sits on whole pixels
     outer = [(12.5, 1.0), (23.8, 21.8), (1.2, 21.8)]
     rounded_triangle(cr, outer, 2.2)
@@ -642,8 +651,8 @@ def draw_warning(path):
     save_png(surface, path)
 
 
-def draw_emblem(path):
-    surface, cr = new_canvas(48, 48)
+def draw_emblem(path, scale=1):
+    surface, cr = new_canvas(48, 48, scale=scale)
     c, R = 24.0, 19.0
     navy = (0.06, 0.16, 0.45)
     # the two halves of the circle's fill
@@ -698,7 +707,8 @@ def draw_emblem(path):
 # --------------------------------------------------------------------------
 
 def photo_frame(cr, x, y, w, h, draw, seed):
-    """Draws one small 'photograph' at (x, y) with its own backdrop."""
+    """Draws one small 'photograph' at (x, y) with its own backdrop, at the
+    scale of the canvas under cr."""
     # drop shadow
     cr.set_source_rgba(0, 0, 0, 0.10)
     cr.rectangle(x + 1, y + 1, w + 1, h + 1)
@@ -706,7 +716,8 @@ def photo_frame(cr, x, y, w, h, draw, seed):
     cr.set_source_rgba(0, 0, 0, 0.12)
     cr.rectangle(x + 1, y + 1, w, h)
     cr.fill()
-    sub, scr = new_canvas(w, h)
+    scale = int(cr.get_target().get_device_scale()[0])
+    sub, scr = new_canvas(w, h, scale=scale)
     draw(scr, w, h)
     # vignette, as a small lens makes it
     vig = cairo.RadialGradient(w * 0.5, h * 0.45, min(w, h) * 0.35, w * 0.5, h * 0.5, w * 0.75)
@@ -930,9 +941,9 @@ def line_drawing_choke(cr, x0, y0, w, h):
         cr.stroke()
 
 
-def draw_chokes(path):
+def draw_chokes(path, scale=1):
     w, h = 308, 138
-    surface, cr = new_canvas(w, h, WINDOW_BG)
+    surface, cr = new_canvas(w, h, WINDOW_BG, scale)
     pw, ph, gap = 96, 70, 6
     px = (w - 3 * pw - 2 * gap) / 2
     scenes = [photo_mlt_choke, photo_two_chokes, photo_bobbin]
@@ -1033,8 +1044,8 @@ def wire_layers(front):
             (WIRE_BACK, WIRE_WIDTH - 1.0, 0, 0, 1.0, True)]
 
 
-def draw_icon_png(path):
-    surface, cr = new_canvas(ICON_SIZE, ICON_SIZE)
+def draw_icon_png(path, scale=1):
+    surface, cr = new_canvas(ICON_SIZE, ICON_SIZE, scale=scale)
     cr.set_line_join(cairo.LINE_JOIN_ROUND)
     tips = wire_tips()
     for front, pts in coil_pieces():
@@ -1100,19 +1111,33 @@ def draw_icon_svg(path):
 
 # --------------------------------------------------------------------------
 
-PICTURES = {
-    "former": lambda: draw_former(os.path.join(HERE, "former.jpg")),
-    "resistors": lambda: draw_resistors(os.path.join(HERE, "resistors.jpg")),
-    "ferrite": lambda: draw_ferrite(os.path.join(HERE, "ferrite.jpg")),
-    "close": lambda: draw_close(os.path.join(HERE, "close.png")),
-    "about": lambda: draw_about(os.path.join(HERE, "about.png")),
-    "info": lambda: draw_info(os.path.join(HERE, "info.png")),
-    "warning": lambda: draw_warning(os.path.join(HERE, "warning.png")),
-    "emblem": lambda: draw_emblem(os.path.join(HERE, "emblem.png")),
-    "chokes": lambda: draw_chokes(os.path.join(HERE, "chokes.jpg")),
-    "icon": lambda: (draw_icon_png(os.path.join(ICON_DIR, "chokecalc.png")),
-                     draw_icon_svg(os.path.join(ICON_DIR, "chokecalc.svg"))),
+# Every picture is written at each of these scales: a 2x one, for screens
+# at a desktop scale of 2, is named as its 1x one with "@2x" before the
+# extension and is drawn from the same geometry at twice the resolution.
+SCALES = (1, 2)
+
+PICTURES = {  # name: (function, path of the 1x file)
+    "former": (draw_former, os.path.join(HERE, "former.jpg")),
+    "resistors": (draw_resistors, os.path.join(HERE, "resistors.jpg")),
+    "ferrite": (draw_ferrite, os.path.join(HERE, "ferrite.jpg")),
+    "close": (draw_close, os.path.join(HERE, "close.png")),
+    "about": (draw_about, os.path.join(HERE, "about.png")),
+    "info": (draw_info, os.path.join(HERE, "info.png")),
+    "warning": (draw_warning, os.path.join(HERE, "warning.png")),
+    "emblem": (draw_emblem, os.path.join(HERE, "emblem.png")),
+    "chokes": (draw_chokes, os.path.join(HERE, "chokes.jpg")),
+    "icon": (draw_icon_png, os.path.join(ICON_DIR, "chokecalc.png")),
 }
+# The scalable icon, drawn once beside the PNG ones.
+ICON_SVG = os.path.join(ICON_DIR, "chokecalc.svg")
+
+
+def scaled_path(path, scale):
+    """former.jpg at scale 2 is former@2x.jpg; at scale 1 the name stays."""
+    if scale == 1:
+        return path
+    stem, ext = os.path.splitext(path)
+    return "%s@%dx%s" % (stem, scale, ext)
 
 
 def main(argv):
@@ -1123,7 +1148,11 @@ def main(argv):
                          % (", ".join(unknown), ", ".join(PICTURES)))
         return 2
     for name in names:
-        PICTURES[name]()
+        draw, path = PICTURES[name]
+        for scale in SCALES:
+            draw(scaled_path(path, scale), scale)
+        if name == "icon":
+            draw_icon_svg(ICON_SVG)
     return 0
 
 
