@@ -10,7 +10,7 @@
 // The window headers come before Xlib's, whose macros (None, Button1)
 // would clash with their names.
 #include "forms/form.h"
-#include "forms/gtk2/widgets.h"
+#include "forms/gtk/widgets.h"
 #include "tests/program/program_fixture.h"
 #include "ui/main_window.h"
 

@@ -25,6 +25,10 @@ inline GtkWidget* ClientWidgetOf(const Control* control) noexcept {
 // The control a widget belongs to, or null.
 Control* ControlOf(GtkWidget* widget) noexcept;
 
+// The input method context an entry's typed text comes through (a
+// GtkIMMulticontext), or null for a widget that is no entry of the layer.
+GtkIMContext* EntryInputMethod(GtkWidget* entry) noexcept;
+
 // The application icon every window but a dialog's frame carries, or null.
 GdkPixbuf* ApplicationIcon() noexcept;
 

@@ -6,11 +6,17 @@
 
 #include "forms/application.h"
 #include "forms/gtk/gtk_compat.h"
+#include "forms/gtk/widgets.h"
 #include "forms/std_controls.h"
 
 namespace forms::gtk {
 
 void PrepareToolkit() {}
+
+GtkIMContext* EntryInputMethod(GtkWidget* entry) noexcept {
+  // GTK+ 2 has no accessor; the field is public unless GSEAL is on.
+  return entry != nullptr && GTK_IS_ENTRY(entry) ? GTK_ENTRY(entry)->im_context : nullptr;
+}
 
 double ScreenResolution() {
   // GTK+ 2 hands the desktop's resolution (Xft.dpi) to the screen only when
@@ -169,12 +175,6 @@ namespace {
 
 // GTK's own input method, built into the toolkit: it loads no module.
 constexpr char kSimpleInputMethod[] = "gtk-im-context-simple";
-
-// The input method context a GtkEntry commits its typed text through. GTK+ 2
-// has no accessor; the field is public unless GSEAL is on.
-GtkIMContext* EntryInputMethod(GtkWidget* entry) {
-  return GTK_ENTRY(entry)->im_context;
-}
 
 // An input method may commit text outside any key press: one that composes
 // text (a Chinese or Japanese engine under ibus or fcitx) commits when the

@@ -8,6 +8,7 @@
 
 #include "forms/application.h"
 #include "forms/gtk/gtk_compat.h"
+#include "forms/gtk/widgets.h"
 #include "forms/std_controls.h"
 
 namespace forms::gtk {
@@ -316,7 +317,21 @@ namespace {
 // GTK's own input method, built into the toolkit: it loads no module.
 constexpr char kSimpleInputMethod[] = "gtk-im-context-simple";
 
+constexpr char kInputMethodKey[] = "forms-input-method";
+
+// Stands in for the multicontext's reset while an entry is pinned: keeps
+// the context the entry asked to reset, and resets nothing.
+GtkIMContext* reset_asked = nullptr;
+void NoteReset(GtkIMContext* context) {
+  reset_asked = context;
+}
+
 }  // namespace
+
+GtkIMContext* EntryInputMethod(GtkWidget* entry) noexcept {
+  if (entry == nullptr) return nullptr;
+  return static_cast<GtkIMContext*>(g_object_get_data(G_OBJECT(entry), kInputMethodKey));
+}
 
 void PrepareEntryInputMethod(GtkWidget* entry, Edit&) {
   // The entry's "im-module" sets the id of its input method context (a
@@ -325,26 +340,33 @@ void PrepareEntryInputMethod(GtkWidget* entry, Edit&) {
   // reset, loading its module, only to drop it again; before the entry is
   // realized there is nothing to reset, so the reset is left out of this
   // one call. The call runs no other code (no signal, no handler) while the
-  // class is changed.
+  // class is changed. GTK 3 has no accessor for an entry's context: the
+  // reset asked for names it.
   //
   // GTK 3's entry gathers what one commit does (deleting the selection,
   // inserting the text) into one "changed" itself: nothing to add for that.
   auto* klass = static_cast<GtkIMContextClass*>(g_type_class_ref(GTK_TYPE_IM_MULTICONTEXT));
-  auto* reset = std::exchange(klass->reset, nullptr);
+  auto* reset = std::exchange(klass->reset, &NoteReset);
+  reset_asked = nullptr;
   g_object_set(entry, "im-module", kSimpleInputMethod, nullptr);
   klass->reset = reset;
   g_type_class_unref(klass);
+  if (reset_asked != nullptr) {
+    g_object_set_data_full(G_OBJECT(entry), kInputMethodKey, g_object_ref(reset_asked),
+                           &g_object_unref);
+  }
+  reset_asked = nullptr;
 }
 
 void UnpinInputMethod(GtkWidget* entry) {
-  // A choice the user made in the entry's menu of input methods would stay;
-  // the menu opens on a click, which gives the entry the focus (and hands
-  // the choice back) first.
-  gchar* id = nullptr;
-  g_object_get(entry, "im-module", &id, nullptr);
-  const bool pinned = id == nullptr || std::strcmp(id, kSimpleInputMethod) == 0;
-  g_free(id);
-  if (pinned) g_object_set(entry, "im-module", nullptr, nullptr);
+  GtkIMContext* context = EntryInputMethod(entry);
+  if (context == nullptr || !GTK_IS_IM_MULTICONTEXT(context)) return;
+  // The id of the input method in use: the simple one while it stays
+  // pinned. A user's choice (the entry's context menu offers them all) is
+  // in use at once, and stays.
+  const char* id = gtk_im_multicontext_get_context_id(GTK_IM_MULTICONTEXT(context));
+  if (id != nullptr && std::strcmp(id, kSimpleInputMethod) != 0) return;
+  g_object_set(entry, "im-module", nullptr, nullptr);
 }
 
 void ForgetEntryInputMethod(GtkWidget*, Edit&) {}

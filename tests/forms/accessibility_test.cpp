@@ -8,7 +8,7 @@
 #include <string>
 
 #include "forms/form.h"
-#include "forms/gtk2/widgets.h"
+#include "forms/gtk/widgets.h"
 #include "forms/std_controls.h"
 
 namespace {

@@ -298,16 +298,18 @@ TEST_F(FormsGuiTest, ErrorWhileReportIsOpenEndsProgramAtOnceWithStatus1) {
 }
 
 TEST_F(FormsGuiTest, PanelHasRaisedOuterAndLoweredInnerBevel) {
-  GtkStyle* style = gtk_widget_get_style(forms::gtk::WidgetOf(probe_->Panel1));
-  auto rgb = [](const GdkColor& c) {
-    return (unsigned{c.red} >> 8 << 16) | (unsigned{c.green} >> 8 << 8) | (unsigned{c.blue} >> 8);
-  };
-  unsigned light = rgb(style->light[GTK_STATE_NORMAL]);
-  unsigned dark = rgb(style->dark[GTK_STATE_NORMAL]);
-  ASSERT_NE(light, dark);
-  ASSERT_TRUE(testing_gui::RunUntil(
-      [&] { return testing_gui::PixelAt(forms::gtk::WidgetOf(probe_), 8, 8) == light; }));
   GtkWidget* w = forms::gtk::WidgetOf(probe_);
+  // The background the panel shows inside its bevels.
+  ASSERT_TRUE(testing_gui::RunUntil([&] { return testing_gui::PixelAt(w, 10, 50) != 0xFFFFFFFFU; }));
+  const unsigned plain = testing_gui::PixelAt(w, 10, 50);
+  auto lightness = [](unsigned rgb) { return (rgb >> 16) + ((rgb >> 8) & 0xFFU) + (rgb & 0xFFU); };
+  // The bevel's light is lighter than the background, its dark darker.
+  ASSERT_TRUE(testing_gui::RunUntil([&] {
+    return lightness(testing_gui::PixelAt(w, 8, 8)) > lightness(plain);
+  }));
+  const unsigned light = testing_gui::PixelAt(w, 8, 8);
+  const unsigned dark = testing_gui::PixelAt(w, 147, 30);
+  EXPECT_LT(lightness(dark), lightness(plain));
   // Panel at 8,8 size 140 x 60: outer ring then inner ring.
   EXPECT_EQ(testing_gui::PixelAt(w, 8, 30), light);    // outer left
   EXPECT_EQ(testing_gui::PixelAt(w, 147, 30), dark);   // outer right
@@ -316,14 +318,15 @@ TEST_F(FormsGuiTest, PanelHasRaisedOuterAndLoweredInnerBevel) {
   EXPECT_EQ(testing_gui::PixelAt(w, 60, 9), dark);     // inner top
   EXPECT_EQ(testing_gui::PixelAt(w, 146, 30), light);  // inner right
   EXPECT_EQ(testing_gui::PixelAt(w, 60, 66), light);   // inner bottom
-  EXPECT_NE(testing_gui::PixelAt(w, 10, 50), light);   // inside: plain
+  EXPECT_NE(plain, light);                             // inside: plain
+  EXPECT_NE(plain, dark);
 }
 
 TEST_F(FormsGuiTest, PictureButtonsCentreGlyphOrPlaceItLeftOfCaption) {
   testing_gui::Settle();
   GtkWidget* glyph_button = forms::gtk::WidgetOf(probe_->Glyph);
   GList* children = gtk_container_get_children(
-      GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(glyph_button))))));
+      GTK_CONTAINER(testing_gui::ButtonContentBox(glyph_button)));
   GtkWidget* image = GTK_WIDGET(children->data);
   g_list_free(children);
   GdkRectangle b = testing_gui::WidgetRect(glyph_button);
@@ -338,7 +341,7 @@ TEST_F(FormsGuiTest, PictureButtonsCentreGlyphOrPlaceItLeftOfCaption) {
   EXPECT_FALSE(ok.CaptionStored());
   EXPECT_EQ(ok.ModalResult(), forms::mrOK);
   children = gtk_container_get_children(GTK_CONTAINER(
-      gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(forms::gtk::WidgetOf(ok)))))));
+      testing_gui::ButtonContentBox(forms::gtk::WidgetOf(ok))));
   ASSERT_EQ(g_list_length(children), 2u);
   GtkWidget* ok_image = GTK_WIDGET(children->data);
   GtkWidget* ok_label = GTK_WIDGET(children->next->data);
@@ -487,7 +490,7 @@ TEST_F(FormsGuiTest, ShowingAShowingWindowBringsItToTheFrontQuietly) {
 // The picture a picture button shows: the first child of its box.
 GtkImage* ButtonImage(forms::BitBtn& button) {
   GtkWidget* box =
-      gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(forms::gtk::WidgetOf(button)))));
+      testing_gui::ButtonContentBox(forms::gtk::WidgetOf(button));
   GList* children = gtk_container_get_children(GTK_CONTAINER(box));
   GtkImage* image = GTK_IMAGE(children->data);
   g_list_free(children);
@@ -512,8 +515,11 @@ TEST(HiddenWindow, LoadsNoPictureAndNoFontUntilItIsFirstShown) {
             GTK_IMAGE_EMPTY);
   EXPECT_EQ(gtk_image_get_storage_type(ButtonImage(*hidden->Glyph)), GTK_IMAGE_EMPTY);
   EXPECT_EQ(gtk_image_get_storage_type(ButtonImage(*hidden->Okay)), GTK_IMAGE_EMPTY);
-  EXPECT_EQ(gtk_widget_get_modifier_style(forms::gtk::WidgetOf(hidden->Status))->font_desc,
-            nullptr);
+  {
+    const testing_gui::Font font = testing_gui::DrawnFont(forms::gtk::WidgetOf(hidden->Status));
+    EXPECT_NE(pango_font_description_get_weight(font.get()), PANGO_WEIGHT_BOLD);
+    EXPECT_NE(pango_font_description_get_size(font.get()), 20 * PANGO_SCALE);
+  }
   // What the layout says is all there, only not handed to the toolkit yet.
   EXPECT_EQ(hidden->Picture->Picture(), "pictures/former.jpg");
   EXPECT_EQ(hidden->Glyph->Glyph(), "pictures/close.png");
@@ -521,22 +527,16 @@ TEST(HiddenWindow, LoadsNoPictureAndNoFontUntilItIsFirstShown) {
 
   hidden->Show();
   EXPECT_TRUE(hidden->HandleAllocated());
-  GdkPixbuf* picture = gtk_image_get_pixbuf(GTK_IMAGE(forms::gtk::WidgetOf(hidden->Picture)));
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(gdk_pixbuf_get_width(picture), 167);
-  GdkPixbuf* glyph = gtk_image_get_pixbuf(ButtonImage(*hidden->Glyph));
-  ASSERT_NE(glyph, nullptr);
-  EXPECT_EQ(gdk_pixbuf_get_width(glyph), 16);
+  EXPECT_EQ(testing_gui::ShownPictureSize(forms::gtk::WidgetOf(hidden->Picture)).width, 167);
+  EXPECT_EQ(testing_gui::ShownPictureSize(GTK_WIDGET(ButtonImage(*hidden->Glyph))).width, 16);
   EXPECT_NE(gtk_image_get_storage_type(ButtonImage(*hidden->Okay)), GTK_IMAGE_EMPTY);
-  const PangoFontDescription* font =
-      gtk_widget_get_modifier_style(forms::gtk::WidgetOf(hidden->Status))->font_desc;
-  ASSERT_NE(font, nullptr);
-  EXPECT_EQ(pango_font_description_get_weight(font), PANGO_WEIGHT_BOLD);
-  EXPECT_EQ(pango_font_description_get_size(font), 20 * PANGO_SCALE);
+  const testing_gui::Font font = testing_gui::DrawnFont(forms::gtk::WidgetOf(hidden->Status));
+  EXPECT_EQ(pango_font_description_get_weight(font.get()), PANGO_WEIGHT_BOLD);
+  EXPECT_EQ(pango_font_description_get_size(font.get()), 20 * PANGO_SCALE);
   // Once shown, a change reaches the toolkit at once.
   hidden->Status->Font().SetHeight(-22);
   EXPECT_EQ(pango_font_description_get_size(
-                gtk_widget_get_modifier_style(forms::gtk::WidgetOf(hidden->Status))->font_desc),
+                testing_gui::DrawnFont(forms::gtk::WidgetOf(hidden->Status)).get()),
             22 * PANGO_SCALE);
   hidden->Picture->SetPicture("pictures/close.png");
   EXPECT_EQ(gtk_image_get_storage_type(GTK_IMAGE(forms::gtk::WidgetOf(hidden->Picture))),
@@ -582,7 +582,8 @@ TEST_F(FormsGuiTest, InputMethodCommitOutsideAKeyPressIsOneChange) {
     }
     testing_gui::Settle();
     changes.clear();
-    g_signal_emit_by_name(GTK_ENTRY(forms::gtk::WidgetOf(edit))->im_context, "commit", c.commit);
+    g_signal_emit_by_name(forms::gtk::EntryInputMethod(forms::gtk::WidgetOf(edit)), "commit",
+                          c.commit);
     EXPECT_EQ(edit.Text(), c.text_after) << c.what;
     EXPECT_EQ(changes, c.changes) << c.what;
     // Keys still make changes afterwards: the commit left nothing open.

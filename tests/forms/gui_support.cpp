@@ -75,7 +75,7 @@ KeySym SymForChar(char c) {
 
 void Settle() {
   XSync(XDisplay(), False);
-  gdk_flush();
+  gdk_display_flush(gdk_display_get_default());
   Pump();
   // Events the round trip produced arrive now.
   XSync(XDisplay(), False);
@@ -306,9 +306,8 @@ void SetDesktopFont(const char* font) {
 }
 
 std::string LoadedFontFamily(GtkWidget* widget) {
-  gtk_widget_ensure_style(widget);
-  PangoFont* font = pango_context_load_font(gtk_widget_get_pango_context(widget),
-                                            gtk_widget_get_style(widget)->font_desc);
+  PangoFont* font =
+      pango_context_load_font(gtk_widget_get_pango_context(widget), DrawnFont(widget).get());
   if (font == nullptr) return {};
   PangoFontDescription* loaded = pango_font_describe(font);
   const char* family = pango_font_description_get_family(loaded);
@@ -323,13 +322,99 @@ unsigned long WindowXid(GtkWidget* widget) {
 }
 
 unsigned PixelAt(GtkWidget* window, int x, int y) {
-  GdkWindow* w = gtk_widget_get_window(window);
-  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, w, nullptr, x, y, 0, 0, 1, 1);
+  GdkPixbuf* pixbuf = ScreenPixels(gtk_widget_get_window(window), x, y, 1, 1);
   if (pixbuf == nullptr) return 0xFFFFFFFFU;
   const guchar* p = gdk_pixbuf_get_pixels(pixbuf);
   unsigned rgb = (unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | unsigned{p[2]};
   g_object_unref(pixbuf);
   return rgb;
+}
+
+GdkPixbuf* ScreenPixels(GdkWindow* window, int x, int y, int width, int height) {
+#if GTK_CHECK_VERSION(3, 0, 0)
+  return gdk_pixbuf_get_from_window(window, x, y, width, height);
+#else
+  return gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, x, y, 0, 0, width, height);
+#endif
+}
+
+Font DrawnFont(GtkWidget* widget) {
+#if GTK_CHECK_VERSION(3, 0, 0)
+  GtkStyleContext* context = gtk_widget_get_style_context(widget);
+  PangoFontDescription* font = nullptr;
+  gtk_style_context_get(context, gtk_style_context_get_state(context), GTK_STYLE_PROPERTY_FONT,
+                        &font, nullptr);
+  return Font(font);
+#else
+  gtk_widget_ensure_style(widget);
+  return Font(pango_font_description_copy(gtk_widget_get_style(widget)->font_desc));
+#endif
+}
+
+GtkRequisition NaturalRequest(GtkWidget* widget) {
+  gint set_width = -1;
+  gint set_height = -1;
+  gtk_widget_get_size_request(widget, &set_width, &set_height);
+  gtk_widget_set_size_request(widget, -1, -1);
+  GtkRequisition natural{};
+#if GTK_CHECK_VERSION(3, 0, 0)
+  gtk_widget_get_preferred_size(widget, nullptr, &natural);
+#else
+  gtk_widget_size_request(widget, &natural);
+#endif
+  gtk_widget_set_size_request(widget, set_width, set_height);
+  return natural;
+}
+
+GtkRequisition ShownPictureSize(GtkWidget* image) {
+  switch (gtk_image_get_storage_type(GTK_IMAGE(image))) {
+    case GTK_IMAGE_PIXBUF: {
+      GdkPixbuf* pixbuf = gtk_image_get_pixbuf(GTK_IMAGE(image));
+      return {gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf)};
+    }
+#if GTK_CHECK_VERSION(3, 0, 0)
+    case GTK_IMAGE_SURFACE: {
+      cairo_surface_t* surface = nullptr;
+      g_object_get(image, "surface", &surface, nullptr);
+      double sx = 1;
+      double sy = 1;
+      cairo_surface_get_device_scale(surface, &sx, &sy);
+      GtkRequisition size{static_cast<int>(cairo_image_surface_get_width(surface) / sx),
+                          static_cast<int>(cairo_image_surface_get_height(surface) / sy)};
+      cairo_surface_destroy(surface);
+      return size;
+    }
+#endif
+    default:
+      return {0, 0};
+  }
+}
+
+GtkWidget* ButtonContentBox(GtkWidget* button) {
+  GtkWidget* child = gtk_bin_get_child(GTK_BIN(button));
+  // GTK+ 2 centres the box with an alignment; GTK 3 the box itself.
+  return GTK_IS_BIN(child) ? gtk_bin_get_child(GTK_BIN(child)) : child;
+}
+
+GtkRequisition FrameThickness(GtkWidget* widget) {
+#if GTK_CHECK_VERSION(3, 0, 0)
+  GtkStyleContext* context = gtk_widget_get_style_context(widget);
+  const GtkStateFlags state = gtk_style_context_get_state(context);
+  GtkBorder border{};
+  GtkBorder padding{};
+  gtk_style_context_get_border(context, state, &border);
+  gtk_style_context_get_padding(context, state, &padding);
+  return {std::max(border.left + padding.left, border.right + padding.right),
+          std::max(border.top + padding.top, border.bottom + padding.bottom)};
+#else
+  if (GTK_IS_MISC(widget)) {
+    GtkRequisition padding{};
+    gtk_misc_get_padding(GTK_MISC(widget), &padding.width, &padding.height);
+    return padding;
+  }
+  const GtkStyle* style = gtk_widget_get_style(widget);
+  return {style->xthickness, style->ythickness};
+#endif
 }
 
 }  // namespace testing_gui

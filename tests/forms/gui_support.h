@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Driving real GTK+ 2 windows from inside the test process: key presses and
+// Driving real GTK windows (GTK+ 2 or GTK 3) from inside the test process: key presses and
 // clicks go through the X server (XTest), dialogs are found among the
 // toolkit's top-level windows and answered while their modal loop runs.
 #pragma once
@@ -7,10 +7,11 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "forms/gtk2/widgets.h"
+#include "forms/gtk/widgets.h"
 
 namespace testing_gui {
 
@@ -105,5 +106,29 @@ unsigned long WindowXid(GtkWidget* widget);
 
 // Colour of one pixel of a realised window, as 0xRRGGBB.
 unsigned PixelAt(GtkWidget* window, int x, int y);
+
+// ---- What the tests read differently on GTK+ 2 and GTK 3
+
+// The pixels of an area of a window as the screen shows them (on a screen
+// with a scale factor, its device pixels); null where they cannot be read.
+GdkPixbuf* ScreenPixels(GdkWindow* window, int x, int y, int width, int height);
+// The font the toolkit draws a widget's text in.
+struct FontFree {
+  void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
+};
+using Font = std::unique_ptr<PangoFontDescription, FontFree>;
+Font DrawnFont(GtkWidget* widget);
+// The size a widget asks for by its content alone, whatever size is set.
+GtkRequisition NaturalRequest(GtkWidget* widget);
+// The size of the picture a GtkImage shows, in logical pixels (a picture
+// drawn for a scale factor counts at its size on screen); 0 x 0 for none or
+// for a named icon.
+GtkRequisition ShownPictureSize(GtkWidget* image);
+// The box that holds a picture button's picture and caption.
+GtkWidget* ButtonContentBox(GtkWidget* button);
+// The room between a widget's edge and its content on each side: on GTK+ 2
+// a label's padding, a button's style thickness; on GTK 3 border and
+// padding.
+GtkRequisition FrameThickness(GtkWidget* widget);
 
 }  // namespace testing_gui

@@ -24,15 +24,12 @@ struct Measured {
 
 // The label's text as the toolkit lays it out, measured here on its own.
 Measured Measure(GtkWidget* label) {
-  gtk_widget_ensure_style(label);
   PangoRectangle ink;
   pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, nullptr);
-  gint xpad = 0;
-  gint ypad = 0;
-  gtk_misc_get_padding(GTK_MISC(label), &xpad, &ypad);
-  GtkRequisition natural;
-  gtk_widget_size_request(label, &natural);
-  return {xpad + ink.x + ink.width, ypad + ink.y + ink.height, natural.width};
+  // The layout sits at the label's padding (and, on GTK 3, its border).
+  const GtkRequisition inset = testing_gui::FrameThickness(label);
+  const GtkRequisition natural = testing_gui::NaturalRequest(label);
+  return {inset.width + ink.x + ink.width, inset.height + ink.y + ink.height, natural.width};
 }
 
 enum class Limit { ControlBeside, ControlBelow, PanelEdge, WindowEdge };

@@ -130,9 +130,8 @@ TEST_F(AboutDialogScalingTest, FontsAreDrawnAtTheScaledHeight) {
   ShowOnceAndClose();
   for (const Expected& e : kFonts) {
     SCOPED_TRACE(e.label->Name());
-    gtk_widget_ensure_style(forms::gtk::WidgetOf(e.label));
-    const PangoFontDescription* used =
-        gtk_widget_get_style(forms::gtk::WidgetOf(e.label))->font_desc;
+    const testing_gui::Font font = testing_gui::DrawnFont(forms::gtk::WidgetOf(e.label));
+    const PangoFontDescription* used = font.get();
     EXPECT_STREQ(pango_font_description_get_family(used), "Sans");
     EXPECT_EQ(pango_font_description_get_weight(used), PANGO_WEIGHT_BOLD);
     EXPECT_TRUE(pango_font_description_get_size_is_absolute(used));

@@ -266,8 +266,7 @@ bool WindowManagerRuns() {
   // no longer exists; asking that window is an X error, caught here.
   gdk_error_trap_push();
   bool alive = SupportingWmCheck(check) == check;
-  gdk_error_trap_pop();
-  return alive;
+  return gdk_error_trap_pop() == 0 && alive;
 }
 
 bool WindowManagerClose(GtkWidget* window) {
@@ -279,8 +278,8 @@ bool WindowManagerClose(GtkWidget* window) {
 
 bool SaveScreen(const Rect& rect, const std::string& path) {
   testing_gui::Settle();
-  GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(nullptr, gdk_get_default_root_window(), nullptr,
-                                                 rect.x, rect.y, 0, 0, rect.width, rect.height);
+  GdkPixbuf* shot = testing_gui::ScreenPixels(gdk_get_default_root_window(), rect.x, rect.y,
+                                              rect.width, rect.height);
   if (shot == nullptr) return false;
   gchar* folder = g_path_get_dirname(path.c_str());
   g_mkdir_with_parents(folder, 0755);

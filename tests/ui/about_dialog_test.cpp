@@ -209,17 +209,16 @@ TEST_F(AboutDialogTest, TitleAndCaptionLabelsHaveTheirOwnBoldSansFonts) {
   };
   // The fonts are handed to the toolkit when the dialog is first shown.
   const int result = ShowAndThen([&] {
-    const PangoFontDescription* desktop =
-        gtk_widget_get_style(forms::gtk::WidgetOf(fAbout))->font_desc;
+    const testing_gui::Font desktop = testing_gui::DrawnFont(forms::gtk::WidgetOf(fAbout));
     for (const ExpectedFont& e : kFonts) {
       SCOPED_TRACE(e.name);
       auto* label = dynamic_cast<forms::Label*>(fAbout->FindComponent(e.name));
       ASSERT_NE(label, nullptr);
-      const PangoFontDescription* used =
-          gtk_widget_get_style(forms::gtk::WidgetOf(label))->font_desc;
+      const testing_gui::Font font = testing_gui::DrawnFont(forms::gtk::WidgetOf(label));
+      const PangoFontDescription* used = font.get();
       if (!e.own_font) {
         EXPECT_TRUE(label->Font().IsDefault());
-        EXPECT_TRUE(pango_font_description_equal(used, desktop));
+        EXPECT_TRUE(pango_font_description_equal(used, desktop.get()));
         continue;
       }
       EXPECT_EQ(label->Font().Name(), "Sans");
@@ -242,8 +241,8 @@ TEST_F(AboutDialogTest, TitleAndCaptionLabelsHaveTheirOwnBoldSansFonts) {
 int DifferingPixels(GtkWidget* window, int x, int y, GdkPixbuf* picture) {
   int width = gdk_pixbuf_get_width(picture);
   int height = gdk_pixbuf_get_height(picture);
-  GdkPixbuf* shown = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(window), nullptr,
-                                                  x, y, 0, 0, width, height);
+  GdkPixbuf* shown =
+      testing_gui::ScreenPixels(gtk_widget_get_window(window), x, y, width, height);
   if (shown == nullptr) return width * height;
   int channels = gdk_pixbuf_get_n_channels(picture);
   bool alpha = gdk_pixbuf_get_has_alpha(picture) != FALSE;
@@ -303,7 +302,7 @@ TEST_F(AboutDialogTest, PicturesAreDrawnAtNaturalSizeAndThePhotographCentred) {
 
 // The children of a picture button: its picture and its caption label.
 void ButtonParts(GtkWidget* button, GtkWidget** image, GtkWidget** label) {
-  GtkWidget* box = gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(button))));
+  GtkWidget* box = testing_gui::ButtonContentBox(button);
   GList* children = gtk_container_get_children(GTK_CONTAINER(box));
   *image = g_list_length(children) == 2 ? GTK_WIDGET(children->data) : nullptr;
   *label = g_list_length(children) == 2 ? GTK_WIDGET(children->next->data) : nullptr;
@@ -327,13 +326,20 @@ TEST_F(AboutDialogTest, OkButtonHasTheStandardCaptionAndPictureAndIsTheDefault) 
     EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "OK");
     EXPECT_EQ(gtk_label_get_mnemonic_keyval(GTK_LABEL(label)), guint{GDK_KEY_o});
     EXPECT_TRUE(gtk_widget_get_visible(image));
-    if (gtk_image_get_storage_type(GTK_IMAGE(image)) == GTK_IMAGE_STOCK) {
+    // The theme's OK picture (a stock item on GTK+ 2, an icon of the
+    // theme on GTK 3), else the built-in check mark of 16 x 16 pixels.
+    const GtkImageType shown = gtk_image_get_storage_type(GTK_IMAGE(image));
+    if (shown == GTK_IMAGE_STOCK) {
       gchar* stock = nullptr;
       gtk_image_get_stock(GTK_IMAGE(image), &stock, nullptr);
       EXPECT_STREQ(stock, "gtk-ok");
+    } else if (shown == GTK_IMAGE_ICON_NAME) {
+      const gchar* icon = nullptr;
+      gtk_image_get_icon_name(GTK_IMAGE(image), &icon, nullptr);
+      EXPECT_STREQ(icon, "gtk-ok");
     } else {
-      ASSERT_EQ(gtk_image_get_storage_type(GTK_IMAGE(image)), GTK_IMAGE_PIXBUF);
-      EXPECT_EQ(gdk_pixbuf_get_width(gtk_image_get_pixbuf(GTK_IMAGE(image))), 16);
+      EXPECT_EQ(testing_gui::ShownPictureSize(image).width, 16);
+      EXPECT_EQ(testing_gui::ShownPictureSize(image).height, 16);
     }
     // Picture left of the caption, 4 pixels apart, the pair centred.
     GdkRectangle b = testing_gui::WidgetRect(button);

@@ -127,21 +127,14 @@ void CheckWindow(forms::Form& form, const std::string& what) {
       // The caption (and picture) needs its natural size inside the frame.
       GtkWidget* content = gtk_bin_get_child(GTK_BIN(c));
       if (content == nullptr) continue;
-      GtkRequisition natural;
-      gtk_widget_size_request(content, &natural);
-      const GtkStyle* style = gtk_widget_get_style(c);
-      EXPECT_LE(natural.width, r.width - 2 * style->xthickness) << what << ": " << Describe(c);
-      EXPECT_LE(natural.height, r.height - 2 * style->ythickness) << what << ": " << Describe(c);
+      const GtkRequisition natural = testing_gui::NaturalRequest(content);
+      const GtkRequisition frame = testing_gui::FrameThickness(c);
+      EXPECT_LE(natural.width, r.width - 2 * frame.width) << what << ": " << Describe(c);
+      EXPECT_LE(natural.height, r.height - 2 * frame.height) << what << ": " << Describe(c);
       EXPECT_TRUE(Inside(r, room)) << what << ": " << Describe(c) << " crosses its container";
     } else if (GTK_IS_ENTRY(c)) {
       // The entry's own request is its frame around one line of text.
-      gint set_width = -1;
-      gint set_height = -1;
-      gtk_widget_get_size_request(c, &set_width, &set_height);
-      gtk_widget_set_size_request(c, -1, -1);
-      GtkRequisition natural;
-      gtk_widget_size_request(c, &natural);
-      gtk_widget_set_size_request(c, set_width, set_height);
+      const GtkRequisition natural = testing_gui::NaturalRequest(c);
       EXPECT_LE(natural.height, r.height) << what << ": text of " << Describe(c) << " is cut";
       EXPECT_TRUE(Inside(r, room)) << what << ": " << Describe(c) << " crosses its container";
     }

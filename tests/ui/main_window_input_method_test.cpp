@@ -2,7 +2,7 @@
 // The main window's entries and the user's input method: the module (such as
 // ibus's im-ibus.so) is not loaded while the window comes up, and is in use
 // from an entry's first focus or key on, unless the user chose another input
-// method before. Real GTK+ 2 widgets under Xvfb, real X events, the real
+// method before. Real GTK widgets under Xvfb, real X events, the real
 // input method modules installed on the machine.
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ bool Mapped(const std::string& path) {
 
 std::string InputMethodOf(forms::Edit* edit) {
   const char* id = gtk_im_multicontext_get_context_id(
-      GTK_IM_MULTICONTEXT(GTK_ENTRY(forms::gtk::WidgetOf(edit))->im_context));
+      GTK_IM_MULTICONTEXT(forms::gtk::EntryInputMethod(forms::gtk::WidgetOf(edit))));
   return id != nullptr ? id : "(none)";
 }
 
@@ -182,9 +182,15 @@ TEST_F(MainWindowInputMethodTest, ShownWithoutModuleWhichLoadsAtTheFirstFocus) {
   fMain->LDest->SetOnChange([&](forms::Component*) { changes.push_back(fMain->LDest->Text()); });
   fMain->LDest->SelectAll();
   GtkIMMulticontext* multi =
-      GTK_IM_MULTICONTEXT(GTK_ENTRY(forms::gtk::WidgetOf(fMain->LDest))->im_context);
+      GTK_IM_MULTICONTEXT(forms::gtk::EntryInputMethod(forms::gtk::WidgetOf(fMain->LDest)));
+#if GTK_CHECK_VERSION(3, 0, 0)
+  // GTK 3 keeps the module's context to itself; the multicontext passes its
+  // commits on as they are.
+  g_signal_emit_by_name(multi, "commit", "25");
+#else
   ASSERT_NE(multi->slave, nullptr);
   g_signal_emit_by_name(multi->slave, "commit", "25");
+#endif
   EXPECT_EQ(fMain->LDest->Text(), "25");
   EXPECT_EQ(changes, std::vector<std::string>{"25"});
 
@@ -216,7 +222,7 @@ TEST_F(MainWindowInputMethodTest, InputMethodChosenBeforeTheFocusStays) {
   }
   // What the entry's context menu does when the user picks an input method.
   gtk_im_multicontext_set_context_id(
-      GTK_IM_MULTICONTEXT(GTK_ENTRY(forms::gtk::WidgetOf(fMain->CustomD))->im_context),
+      GTK_IM_MULTICONTEXT(forms::gtk::EntryInputMethod(forms::gtk::WidgetOf(fMain->CustomD))),
       other_.id.c_str());
   ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
   ASSERT_TRUE(gtk_widget_has_focus(forms::gtk::WidgetOf(fMain->CustomD)));

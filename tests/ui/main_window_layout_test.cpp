@@ -162,7 +162,8 @@ TEST_F(MainWindowLayoutTest, WindowAndControlsScaleToTheScreen) {
     EXPECT_EQ(std::abs(result->Font().Height()), Scaled(16, f));
     EXPECT_TRUE(result->Font().Bold());
     EXPECT_EQ(result->Font().Name(), "Sans");
-    PangoFontDescription* desc = gtk_widget_get_style(forms::gtk::WidgetOf(result))->font_desc;
+    testing_gui::Font font = testing_gui::DrawnFont(forms::gtk::WidgetOf(result));
+    const PangoFontDescription* desc = font.get();
     EXPECT_EQ(pango_font_description_get_size(desc), Scaled(16, f) * PANGO_SCALE);
     EXPECT_TRUE(pango_font_description_get_size_is_absolute(desc));
     EXPECT_EQ(pango_font_description_get_weight(desc), PANGO_WEIGHT_BOLD);

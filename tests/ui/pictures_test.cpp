@@ -79,8 +79,7 @@ std::string Compare(GdkPixbuf* held, GdkPixbuf* source) {
 int DifferingOnScreen(GtkWidget* window, int x, int y, GdkPixbuf* source) {
   int w = gdk_pixbuf_get_width(source);
   int h = gdk_pixbuf_get_height(source);
-  Pixbuf shown(gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(window), nullptr, x, y,
-                                            0, 0, w, h));
+  Pixbuf shown(testing_gui::ScreenPixels(gtk_widget_get_window(window), x, y, w, h));
   if (shown.p == nullptr) return w * h;
   int n = gdk_pixbuf_get_n_channels(source);
   bool alpha = gdk_pixbuf_get_has_alpha(source) != FALSE;
@@ -103,7 +102,7 @@ int DifferingOnScreen(GtkWidget* window, int x, int y, GdkPixbuf* source) {
 GtkWidget* PictureWidget(forms::Control& control) {
   if (dynamic_cast<forms::Image*>(&control) != nullptr) return forms::gtk::WidgetOf(control);
   GtkWidget* box =
-      gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(forms::gtk::WidgetOf(control)))));
+      testing_gui::ButtonContentBox(forms::gtk::WidgetOf(control));
   GList* children = gtk_container_get_children(GTK_CONTAINER(box));
   GtkWidget* image = children != nullptr ? GTK_WIDGET(children->data) : nullptr;
   g_list_free(children);
