@@ -224,16 +224,17 @@ void BM_StartupSideBySide(benchmark::State& state) {
   state.counters["cpu_ratio"] = ours.Cpu() / bare.Cpu();
   state.counters["peak_ratio"] = ours.Peak() / bare.Peak();
 
-  std::printf("%s, medians of %zu runs each: chokecalc | plain C twin | bare window"
-              " | chokecalc/twin | chokecalc/bare\n",
-              TOOLKIT_NAME, ours.map_ms.size());
+  std::printf(
+      "%s, medians of %zu runs each: chokecalc | plain C twin | bare window"
+      " | chokecalc/twin | chokecalc/bare\n",
+      TOOLKIT_NAME, ours.map_ms.size());
   struct Row {
     const char* what;
     double (Program::*figure)() const;
   };
-  for (const Row& row : {Row{"time to map, ms", &Program::Map},
-                         Row{"CPU time of a run, ms", &Program::Cpu},
-                         Row{"peak RSS, MiB", &Program::Peak}}) {
+  for (const Row& row :
+       {Row{"time to map, ms", &Program::Map}, Row{"CPU time of a run, ms", &Program::Cpu},
+        Row{"peak RSS, MiB", &Program::Peak}}) {
     const double c = (ours.*row.figure)();
     const double t = (twin.*row.figure)();
     const double b = (bare.*row.figure)();
