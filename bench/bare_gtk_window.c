@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: MIT */
-/* The yardstick for start-up figures: the least a GTK+ 2 program can do
-   to show one 578 x 401 window with one label. */
+/* The yardstick for start-up figures: the least a GTK program can do to
+   show one 578 x 401 window with one label. Built against the toolkit
+   chokecalc is built with, GTK+ 2 or GTK 3; the code is the same for both. */
 #include <gtk/gtk.h>
 
 int main(int argc, char** argv) {
