@@ -584,7 +584,17 @@ class WindowPeer : public WidgetPeer<NativeWindow> {
   bool Showing() const override { return gtk_widget_get_visible(widget_) != FALSE; }
   void Present() override { gtk_window_present(Window()); }
   bool Active() const override { return gtk_window_is_active(Window()) != FALSE; }
-  void Move(int left, int top) override { gtk_window_move(Window(), left, top); }
+  void Move(int left, int top) override {
+    gtk_window_move(Window(), left, top);
+#if GTK_CHECK_VERSION(3, 0, 0)
+    // GTK 3 creates the native window at the origin and moves it there only
+    // after it is mapped, where the window manager has already placed it by
+    // the origin; a window made but not yet shown goes to its place now.
+    if (Realized() && !gtk_widget_get_mapped(widget_)) {
+      gdk_window_move(gtk_widget_get_window(widget_), left, top);
+    }
+#endif
+  }
   void CenterOnScreen() override { gtk_window_set_position(Window(), GTK_WIN_POS_CENTER); }
   void Geometry(int& left, int& top, int& width, int& height) const override {
     gtk_window_get_position(Window(), &left, &top);

@@ -123,6 +123,7 @@ void SetFont(GtkWidget* widget, const FontRequest& font) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   if (font.desktop_default) {
     gtk_widget_override_font(widget, nullptr);
+    gtk_style_context_invalidate(gtk_widget_get_style_context(widget));
     return;
   }
   // Start from the desktop's font so unset parts keep its values.
@@ -141,6 +142,9 @@ void SetFont(GtkWidget* widget, const FontRequest& font) {
   pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   gtk_widget_override_font(widget, desc);
   pango_font_description_free(desc);
+  // GTK 3 restyles the widget at its next frame; the text fit measures the
+  // text in its new font before that.
+  gtk_style_context_invalidate(context);
   G_GNUC_END_IGNORE_DEPRECATIONS
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 namespace testing_gui {
@@ -74,6 +75,17 @@ KeySym SymForChar(char c) {
 }
 
 void Settle() {
+#if GTK_CHECK_VERSION(3, 0, 0)
+  // GTK 3 sizes and places widgets at the window's next frame; what is
+  // pending is done now, as GTK+ 2 does it at once.
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* l = toplevels; l != nullptr; l = l->next) {
+    if (gtk_widget_get_visible(GTK_WIDGET(l->data))) {
+      gtk_container_check_resize(GTK_CONTAINER(l->data));
+    }
+  }
+  g_list_free(toplevels);
+#endif
   XSync(XDisplay(), False);
   gdk_display_flush(gdk_display_get_default());
   Pump();
@@ -344,6 +356,14 @@ Font DrawnFont(GtkWidget* widget) {
   PangoFontDescription* font = nullptr;
   gtk_style_context_get(context, gtk_style_context_get_state(context), GTK_STYLE_PROPERTY_FONT,
                         &font, nullptr);
+  // GTK 3's style hands a size in pixels back in points, at the resolution
+  // the text is drawn at: given back here in pixels, as it was set.
+  if (font != nullptr && pango_font_description_get_size_is_absolute(font) == FALSE) {
+    double dpi = gdk_screen_get_resolution(gtk_widget_get_screen(widget));
+    if (dpi <= 0) dpi = 96;
+    const double pixels = pango_font_description_get_size(font) * dpi / 72.0;
+    pango_font_description_set_absolute_size(font, std::round(pixels / PANGO_SCALE) * PANGO_SCALE);
+  }
   return Font(font);
 #else
   gtk_widget_ensure_style(widget);

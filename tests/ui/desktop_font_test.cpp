@@ -232,7 +232,7 @@ TEST_P(DesktopFont, EveryTextFitsInBothWindowsAndLanguages) {
   // The largest counts the entries allow: nine digits of inductance.
   fMain->LDest->SetText("999999999");
   fAbout->Show();
-  testing_gui::Settle();
+  WaitForWindowSizes();
   const Size main_size = ClientSize(*fMain);
   const Size about_size = ClientSize(*fAbout);
   std::printf("%s at %d dpi: main window %d x %d, About dialog %d x %d\n", font.c_str(), dpi,
@@ -241,7 +241,7 @@ TEST_P(DesktopFont, EveryTextFitsInBothWindowsAndLanguages) {
   for (const char* language : {"ru", "en"}) {
     if (std::string(language) == "en") {
       ASSERT_TRUE(i18n::TranslateFromResource("project1.en"));
-      testing_gui::Settle();
+      WaitForWindowSizes();
       const Size main_en = ClientSize(*fMain);
       const Size about_en = ClientSize(*fAbout);
       if (main_en.width != main_size.width || about_en.width != about_size.width) {
