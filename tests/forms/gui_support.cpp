@@ -202,6 +202,15 @@ std::string ButtonLabel(GtkWidget* button) {
       return text;
     }
   }
+  // As the user reads it: without the underscore that marks the mnemonic.
+  if (gtk_button_get_use_underline(GTK_BUTTON(button))) {
+    std::string text;
+    for (const char* p = label; *p != '\0'; ++p) {
+      if (*p == '_' && p[1] != '\0') ++p;
+      text += *p;
+    }
+    return text;
+  }
   return label;
 }
 
