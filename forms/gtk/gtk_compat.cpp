@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "base/exception.h"
+#include "forms/application.h"
+#include "forms/gtk/widgets.h"
+#include "forms/std_controls.h"
 #include "forms/picture_pixels.h"
 #include "forms/resources.h"
 
@@ -141,6 +144,52 @@ void SetImagePicture(GtkWidget* image, std::string_view resource_path) {
   }
   ObjectRef<GdkPixbuf> pixbuf = LoadPixbuf(resource_path);
   ShowPixbuf(image, pixbuf.get(), 1);
+}
+
+namespace {
+
+// An input method may commit text outside any key press: one that composes
+// text (a Chinese or Japanese engine under ibus or fcitx) commits when the
+// user picks a candidate. GtkEntry then deletes the selection and inserts
+// the text as two separate changes, so a commit is gathered into one
+// change: the emission hook runs before any handler of the commit, the
+// entry's own included, and the handler connected after them ends the
+// change.
+constexpr char kInputMethodEdit[] = "forms-edit";
+
+gboolean BeginInputMethodCommit(GSignalInvocationHint*, guint n_params, const GValue* params,
+                                gpointer) {
+  if (n_params == 0 || !G_VALUE_HOLDS_OBJECT(&params[0])) return TRUE;
+  GObject* context = G_OBJECT(g_value_get_object(&params[0]));
+  if (auto* edit = static_cast<Edit*>(g_object_get_data(context, kInputMethodEdit))) {
+    edit->BeginUserChange();
+  }
+  return TRUE;  // stay installed
+}
+
+void EndInputMethodCommit(GtkIMContext*, gchar*, gpointer data) {
+  auto* edit = static_cast<Edit*>(data);
+  Guard([edit] { edit->EndUserChange(); });
+}
+
+}  // namespace
+
+void WatchInputMethodCommits(GtkIMContext* context, Edit& edit) {
+  static const gulong hook = g_signal_add_emission_hook(
+      g_signal_lookup("commit", GTK_TYPE_IM_CONTEXT), 0, &BeginInputMethodCommit, nullptr, nullptr);
+  (void)hook;
+  g_object_set_data(G_OBJECT(context), kInputMethodEdit, &edit);
+  ConnectAfter(context, "commit", &EndInputMethodCommit, &edit);
+}
+
+void ForgetEntryInputMethod(GtkWidget* entry, Edit& edit) {
+  // The input method context may outlive the entry by a reference of its
+  // own; it must not reach the control any more.
+  GtkIMContext* context = EntryInputMethod(entry);
+  if (context == nullptr) return;
+  g_object_set_data(G_OBJECT(context), kInputMethodEdit, nullptr);
+  g_signal_handlers_disconnect_matched(context, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                       &edit);
 }
 
 std::string MnemonicText(std::string_view caption) {

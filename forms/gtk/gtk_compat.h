@@ -194,6 +194,10 @@ void PrepareEntryInputMethod(GtkWidget* entry, Edit& edit);
 // another input method since: that was the user's choice (the entry's
 // context menu offers them all) and stays.
 void UnpinInputMethod(GtkWidget* entry);
+// Gathers each text the input method context commits into one change of
+// `edit` (both versions' entries delete a selection and insert the text as
+// two changes).
+void WatchInputMethodCommits(GtkIMContext* context, Edit& edit);
 // The entry's control is going: its input method must not reach it any more.
 void ForgetEntryInputMethod(GtkWidget* entry, Edit& edit);
 

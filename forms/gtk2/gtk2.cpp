@@ -176,30 +176,6 @@ namespace {
 // GTK's own input method, built into the toolkit: it loads no module.
 constexpr char kSimpleInputMethod[] = "gtk-im-context-simple";
 
-// An input method may commit text outside any key press: one that composes
-// text (a Chinese or Japanese engine under ibus or fcitx) commits when the
-// user picks a candidate. GtkEntry then deletes the selection and inserts
-// the text as two separate changes, so a commit is gathered into one
-// change: the emission hook runs before any handler of the commit, the
-// entry's own included, and the handler connected after them ends the
-// change.
-constexpr char kInputMethodEdit[] = "forms-edit";
-
-gboolean BeginInputMethodCommit(GSignalInvocationHint*, guint n_params, const GValue* params,
-                                gpointer) {
-  if (n_params == 0 || !G_VALUE_HOLDS_OBJECT(&params[0])) return TRUE;
-  GObject* context = G_OBJECT(g_value_get_object(&params[0]));
-  if (auto* edit = static_cast<Edit*>(g_object_get_data(context, kInputMethodEdit))) {
-    edit->BeginUserChange();
-  }
-  return TRUE;  // stay installed
-}
-
-void EndInputMethodCommit(GtkIMContext*, gchar*, gpointer data) {
-  auto* edit = static_cast<Edit*>(data);
-  Guard([edit] { edit->EndUserChange(); });
-}
-
 void PinSimpleInputMethod(GtkIMContext* context) {
   if (!GTK_IS_IM_MULTICONTEXT(context)) return;
   GtkIMMulticontext* multi = GTK_IM_MULTICONTEXT(context);
@@ -223,11 +199,7 @@ void PinSimpleInputMethod(GtkIMContext* context) {
 
 void PrepareEntryInputMethod(GtkWidget* entry, Edit& edit) {
   GtkIMContext* context = EntryInputMethod(entry);
-  static const gulong hook = g_signal_add_emission_hook(
-      g_signal_lookup("commit", GTK_TYPE_IM_CONTEXT), 0, &BeginInputMethodCommit, nullptr, nullptr);
-  (void)hook;
-  g_object_set_data(G_OBJECT(context), kInputMethodEdit, &edit);
-  ConnectAfter(context, "commit", &EndInputMethodCommit, &edit);
+  WatchInputMethodCommits(context, edit);
   PinSimpleInputMethod(context);
 }
 
@@ -245,15 +217,6 @@ void UnpinInputMethod(GtkWidget* entry) {
   // The new input method gets the entry's window, its cursor place and the
   // focus state from the multicontext (gtk_im_multicontext_set_slave).
   gtk_im_multicontext_set_context_id(multi, nullptr);
-}
-
-void ForgetEntryInputMethod(GtkWidget* entry, Edit& edit) {
-  // The input method context may outlive the entry by a reference of its
-  // own; it must not reach the control any more.
-  GtkIMContext* context = EntryInputMethod(entry);
-  g_object_set_data(G_OBJECT(context), kInputMethodEdit, nullptr);
-  g_signal_handlers_disconnect_matched(context, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                       &edit);
 }
 
 }  // namespace forms::gtk

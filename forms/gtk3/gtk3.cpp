@@ -337,7 +337,7 @@ GtkIMContext* EntryInputMethod(GtkWidget* entry) noexcept {
   return static_cast<GtkIMContext*>(g_object_get_data(G_OBJECT(entry), kInputMethodKey));
 }
 
-void PrepareEntryInputMethod(GtkWidget* entry, Edit&) {
+void PrepareEntryInputMethod(GtkWidget* entry, Edit& edit) {
   // The entry's "im-module" sets the id of its input method context (a
   // GtkIMMulticontext), which first resets the context in use. A
   // multicontext that has none yet creates the desktop's one for that
@@ -347,8 +347,6 @@ void PrepareEntryInputMethod(GtkWidget* entry, Edit&) {
   // class is changed. GTK 3 has no accessor for an entry's context: the
   // reset asked for names it.
   //
-  // GTK 3's entry gathers what one commit does (deleting the selection,
-  // inserting the text) into one "changed" itself: nothing to add for that.
   auto* klass = static_cast<GtkIMContextClass*>(g_type_class_ref(GTK_TYPE_IM_MULTICONTEXT));
   auto* reset = std::exchange(klass->reset, &NoteReset);
   reset_asked = nullptr;
@@ -358,6 +356,7 @@ void PrepareEntryInputMethod(GtkWidget* entry, Edit&) {
   if (reset_asked != nullptr) {
     g_object_set_data_full(G_OBJECT(entry), kInputMethodKey, g_object_ref(reset_asked),
                            &g_object_unref);
+    WatchInputMethodCommits(reset_asked, edit);
   }
   reset_asked = nullptr;
 }
@@ -372,7 +371,5 @@ void UnpinInputMethod(GtkWidget* entry) {
   if (id != nullptr && std::strcmp(id, kSimpleInputMethod) != 0) return;
   g_object_set(entry, "im-module", nullptr, nullptr);
 }
-
-void ForgetEntryInputMethod(GtkWidget*, Edit&) {}
 
 }  // namespace forms::gtk
