@@ -20,8 +20,8 @@ import subprocess
 import sys
 
 from at_spi_driver import (COUNT_ROWS, Program, Texts, check, counts, descendants,
-                           entry_labelled_by, expected_counts, log, paste, press, role, run,
-                           text_of, wait_for)
+                           entry_labelled_by, expected_counts, log, paste, press, press_aside,
+                           role, run, text_of, toolkit, wait_for)
 
 # Inductances pasted into LDest with the own former's diameter 4 mm.
 INDUCTANCES = ['10', '2.5', '0.47', '1e3', '1E3', 'INF', 'inf', 'Inf', 'NaN', 'nan', '1e-2']
@@ -46,13 +46,17 @@ def cli_counts(cli, diameter, inductance):
 
 
 def toolkit_text(locale_name, text):
-    """A stock text of GTK+ 2 in this locale, from the toolkit's own message
-    catalog (looked up under the context "Stock label"), without the
-    mnemonic underscore."""
+    """A text of the toolkit's own in this locale, from its own message
+    catalog, without the mnemonic underscore: GTK+ 2 looks its stock texts
+    up under the context "Stock label", GTK 3 its dialogs' words without
+    one."""
     if locale_name.split('.')[0] in ('C', 'POSIX'):
         return text.replace('_', '')
-    translation = gettext.translation('gtk20', languages=[locale_name], fallback=True)
-    return translation.pgettext('Stock label', text).replace('_', '')
+    if toolkit() == 'gtk2':
+        translation = gettext.translation('gtk20', languages=[locale_name], fallback=True)
+        return translation.pgettext('Stock label', text).replace('_', '')
+    translation = gettext.translation('gtk30', languages=[locale_name], fallback=True)
+    return translation.gettext(text).replace('_', '')
 
 
 def installed_locales():
@@ -149,13 +153,14 @@ def one_locale(program_path, cli, texts, work_dir, locale_name):
 
         # The About dialog's texts.
         buttons = {n.name: n for n in descendants(frame) if role(n) == 'push button'}
-        press(buttons['О программе'])
+        opener = press_aside(program, buttons['О программе'])
         about = wait_for(lambda: [w for w in program.windows()
                                   if w.name == texts.ru('tfabout.caption')], 'the About dialog')[0]
         expect_labels(about, texts, 'ru', ABOUT_LABELS, [], 'About dialog')
         press(program.find(lambda n: role(n) == 'push button', root=about,
                            what="the About dialog's button"))
         wait_for(lambda: program.windows() == [frame], 'the About dialog to close')
+        opener.wait()
 
         # English: the other catalog's texts, byte for byte.
         press(buttons['EN'])
