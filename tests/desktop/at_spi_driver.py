@@ -13,6 +13,8 @@ the program was built with: gtk2 or gtk3.
 Run as a program, this module is the second client of SecondClient below.
 """
 
+import collections
+import gettext
 import math
 import os
 import re
@@ -113,6 +115,29 @@ class Texts:
         return self.ru(key) if language == 'ru' else self.en(key)
 
 
+# ---- The toolkit's own words, the locale.
+
+def toolkit_text(locale_name, text):
+    """A text of the toolkit's own in this locale, from its own message
+    catalog, without the mnemonic underscore: GTK+ 2 looks its stock texts
+    up under the context "Stock label", GTK 3 its dialogs' words without
+    one."""
+    if locale_name.split('.')[0] in ('C', 'POSIX'):
+        return text.replace('_', '')
+    if toolkit() == 'gtk2':
+        translation = gettext.translation('gtk20', languages=[locale_name], fallback=True)
+        return translation.pgettext('Stock label', text).replace('_', '')
+    translation = gettext.translation('gtk30', languages=[locale_name], fallback=True)
+    return translation.gettext(text).replace('_', '')
+
+
+def locale_env(locale_name):
+    """The environment of a program started under LANG=locale_name only."""
+    env = {k: None for k in os.environ if k.startswith('LC_')}
+    env.update(LANGUAGE=None, LANG=locale_name)
+    return env
+
+
 # ---- The accessible tree.
 
 def children(node):
@@ -156,6 +181,18 @@ def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
+def label_names(root):
+    """The names of the labels under root, with how often each comes."""
+    return collections.Counter(n.name for n in descendants(root) if role(n) == 'label')
+
+
+def expect_labels(root, texts, language, keys, extra, what):
+    want = collections.Counter([texts.get(language, k) for k in keys] + extra)
+    seen = label_names(root)
+    check(seen == want, '%s: labels differ; missing %r, unexpected %r'
+          % (what, list((want - seen).elements()), list((seen - want).elements())))
+
+
 def press(node):
     """Runs the node's first accessible action ("click" for a button). The
     toolkit runs a click later, from an idle handler; callers wait for its
@@ -170,14 +207,23 @@ def press(node):
 
 # ---- The program.
 
-def node_path(node):
-    """Where a node is: its child indices from the application down."""
-    indices = []
-    while role(node) != 'application':
-        indices.append(node.getIndexInParent())
-        node = node.parent
-        check(node is not None, 'a node outside any application')
-    return list(reversed(indices))
+def node_path(app, node):
+    """Where a node is: its child indices from the application down, as
+    getChildAtIndex finds it. (A node's own index in its parent does not
+    always agree: GTK 3 leaves a window's title bar out of it.)"""
+    def search(parent, indices):
+        for index, child in enumerate(children(parent)):
+            if child is None:
+                continue
+            if child == node:
+                return indices + [index]
+            found = search(child, indices + [index])
+            if found:
+                return found
+        return None
+    found = search(app, [])
+    check(found is not None, '%r not found in the application' % node.name)
+    return found
 
 
 class Program:
@@ -296,12 +342,15 @@ class SecondClient:
     def __init__(self, program, node, request, text=None):
         self.what = '%s on %r' % (request, node.name)
         command = [sys.executable, os.path.abspath(__file__), str(program.process.pid),
-                   ','.join(str(i) for i in node_path(node)), role(node), node.name, request]
+                   ','.join(str(i) for i in node_path(program.app, node)), role(node), node.name, request]
         if text is not None:
             command.append(text)
             self.what += ' with %r' % text
         self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+    def done(self):
+        return self.process.poll() is not None
 
     def wait(self):
         try:

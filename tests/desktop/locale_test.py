@@ -12,16 +12,15 @@ may complain on standard error.
 The counts are compared with chokecalc-cli's under the C locale and, where
 finite, with the formulas."""
 
-import collections
-import gettext
 import json
 import os
 import subprocess
 import sys
 
 from at_spi_driver import (COUNT_ROWS, Program, Texts, check, counts, descendants,
-                           entry_labelled_by, expected_counts, log, paste, press, press_aside,
-                           role, run, text_of, toolkit, wait_for)
+                           entry_labelled_by, expect_labels, expected_counts, label_names,
+                           locale_env, log, paste, press, press_aside, role, run, text_of,
+                           toolkit_text, wait_for)
 
 # Inductances pasted into LDest with the own former's diameter 4 mm.
 INDUCTANCES = ['10', '2.5', '0.47', '1e3', '1E3', 'INF', 'inf', 'Inf', 'NaN', 'nan', '1e-2']
@@ -45,41 +44,9 @@ def cli_counts(cli, diameter, inductance):
     return [turns[name] for name, _ in COUNT_ROWS]
 
 
-def toolkit_text(locale_name, text):
-    """A text of the toolkit's own in this locale, from its own message
-    catalog, without the mnemonic underscore: GTK+ 2 looks its stock texts
-    up under the context "Stock label", GTK 3 its dialogs' words without
-    one."""
-    if locale_name.split('.')[0] in ('C', 'POSIX'):
-        return text.replace('_', '')
-    if toolkit() == 'gtk2':
-        translation = gettext.translation('gtk20', languages=[locale_name], fallback=True)
-        return translation.pgettext('Stock label', text).replace('_', '')
-    translation = gettext.translation('gtk30', languages=[locale_name], fallback=True)
-    return translation.gettext(text).replace('_', '')
-
-
 def installed_locales():
     names = subprocess.run(['locale', '-a'], capture_output=True, text=True).stdout.split()
     return {n.lower().replace('-', '') for n in names}
-
-
-def locale_env(locale_name):
-    """The environment of a program started under LANG=locale_name only."""
-    env = {k: None for k in os.environ if k.startswith('LC_')}
-    env.update(LANGUAGE=None, LANG=locale_name)
-    return env
-
-
-def label_names(root):
-    return collections.Counter(n.name for n in descendants(root) if role(n) == 'label')
-
-
-def expect_labels(root, texts, language, keys, extra, what):
-    want = collections.Counter([texts.get(language, k) for k in keys] + extra)
-    seen = label_names(root)
-    check(seen == want, '%s: labels differ; missing %r, unexpected %r'
-          % (what, list((want - seen).elements()), list((seen - want).elements())))
 
 
 def read_counts(program, texts):
