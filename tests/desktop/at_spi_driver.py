@@ -194,10 +194,11 @@ def expect_labels(root, texts, language, keys, extra, what):
 
 
 def press(node):
-    """Runs the node's first accessible action ("click" for a button). The
-    toolkit runs a click later, from an idle handler; callers wait for its
-    effect. Its answer is only reported: a click that closes a dialog can
-    take the button away before the answer is made."""
+    """Runs the node's first accessible action ("click" for a button).
+    GTK+ 2 runs a click later, from an idle handler, GTK 3 at once after
+    answering; callers wait for its effect either way. Its answer is only
+    reported: a click that closes a dialog can take the button away before
+    the answer is made. A click that opens a modal window is press_aside's."""
     name = node.name
     action = node.queryAction()
     check(action.nActions > 0, 'no action on ' + repr(name))
@@ -228,8 +229,8 @@ def node_path(app, node):
 
 class Program:
     """The real chokecalc, started with the toolkit's accessibility bridge:
-    GTK+ 2 loads it as modules (with the accessible widgets of gail), GTK 3
-    has it built in and would only warn about a module it has no use for.
+    GTK+ 2 loads it as modules (with the accessible widgets of gail); GTK 3
+    has it built in and is started without those modules.
     On an X display the main window's X window is known as well (xid);
     without one (Wayland) xid is None and nothing goes through X."""
 
@@ -341,8 +342,9 @@ class SecondClient:
 
     def __init__(self, program, node, request, text=None):
         self.what = '%s on %r' % (request, node.name)
-        command = [sys.executable, os.path.abspath(__file__), str(program.process.pid),
-                   ','.join(str(i) for i in node_path(program.app, node)), role(node), node.name, request]
+        path = ','.join(str(i) for i in node_path(program.app, node))
+        command = [sys.executable, os.path.abspath(__file__), str(program.process.pid), path,
+                   role(node), node.name, request]
         if text is not None:
             command.append(text)
             self.what += ' with %r' % text
