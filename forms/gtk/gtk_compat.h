@@ -179,6 +179,10 @@ const char* StandardButtonLabel(bool ok);
 // or the default.
 void ClearWindowIcon(GtkWidget* window);
 
+// Asks for a window to be shown in the middle of the monitor that holds
+// the pointer (GTK_WIN_POS_CENTER), where the display has a pointer.
+void CentreOnScreen(GtkWindow* window);
+
 // An entry's input method. The user's input method module (im-ibus.so,
 // which also connects to D-Bus: some 15 ms and 1.6 MiB) would load when the
 // entry is realized, before the window is first on screen; so each entry

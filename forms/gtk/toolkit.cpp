@@ -120,7 +120,7 @@ int RunMessageDialog(const MessageDialog& spec, const bool* stop) {
     }
   }
   gtk_window_set_title(GTK_WINDOW(dialog), std::string(spec.title).c_str());
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  gtk::CentreOnScreen(GTK_WINDOW(dialog));
 
   gint response = GTK_RESPONSE_NONE;
   gtk::Connect(dialog, "response", &OnDialogResponse, &response);

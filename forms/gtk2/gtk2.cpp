@@ -163,6 +163,11 @@ const char* StandardButtonLabel(bool ok) {
   return ok ? GTK_STOCK_OK : GTK_STOCK_CANCEL;
 }
 
+void CentreOnScreen(GtkWindow* window) {
+  // An X display always has its core pointer.
+  gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+}
+
 void ClearWindowIcon(GtkWidget* window) {
   GdkWindow* gdk_window = gtk_widget_get_window(window);
   gdk_window_set_icon_list(gdk_window, nullptr);

@@ -310,6 +310,16 @@ const char* StandardButtonLabel(bool ok) {
   return ok ? g_dgettext("gtk30", "_OK") : g_dgettext("gtk30", "_Cancel");
 }
 
+void CentreOnScreen(GtkWindow* window) {
+  // A display without a seat (a Wayland compositor with no input devices)
+  // has no pointer to find the monitor by: asked to centre, GTK would
+  // report the missing seat's pointer as failed assertions. The window
+  // system places the window then, as a Wayland compositor always does.
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+  if (gdk_display_get_default_seat(display) == nullptr) return;
+  gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+}
+
 void ClearWindowIcon(GtkWidget* window) {
   gdk_window_set_icon_list(gtk_widget_get_window(window), nullptr);
 }

@@ -13,8 +13,8 @@ import os
 import sys
 
 from at_spi_driver import (Program, Texts, check, counts, descendants, entry_labelled_by,
-                           expected_counts, label_for, log, press, role, run, text_of,
-                           type_keys, wait_for)
+                           expected_counts, label_for, log, press, press_aside, role, run,
+                           text_of, type_keys, wait_for)
 
 PICTURE_BUTTON_NAMES = {'ru': ('Закрыть', 'О программе'), 'en': ('Close', 'About')}
 
@@ -105,7 +105,7 @@ def main():
             program.screenshot(os.path.join(screenshot_dir, 'main-window-en.png'))
 
         # About by its action opens the dialog; its OK button closes it.
-        press(about_button)
+        opener = press_aside(program, about_button)
         about_title = texts.en('tfabout.caption')
         dialog = wait_for(lambda: [w for w in program.windows() if w.name == about_title],
                           'the About dialog')[0]
@@ -116,6 +116,7 @@ def main():
         press(ok)
         wait_for(lambda: not [w for w in program.windows() if w.name == about_title],
                  'the About dialog to close')
+        opener.wait()
 
         # RU by its action: the Russian names come back.
         press(ru_button)

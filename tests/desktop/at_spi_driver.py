@@ -1,13 +1,20 @@
 # SPDX-License-Identifier: MIT
 """Drives the real chokecalc from outside, as an assistive technology does:
 reads its accessible tree over AT-SPI (pyatspi), presses buttons by their
-accessible action and types with real key presses or pastes through the X
+accessible action, sets entry texts through the accessible text interface
+and, on an X display, types with real key presses or pastes through the X
 server (xdotool, xclip).
 
 Runs with Debian's /usr/bin/python3 (pyatspi lives there) inside
-tests/with-xvfb and tests/desktop/with-at-spi.
+tests/desktop/with-at-spi, itself inside tests/with-xvfb (X) or
+tests/desktop/with-weston (Wayland). CHOKECALC_TOOLKIT names the toolkit
+the program was built with: gtk2 or gtk3.
+
+Run as a program, this module is the second client of SecondClient below.
 """
 
+import collections
+import gettext
 import math
 import os
 import re
@@ -15,7 +22,11 @@ import subprocess
 import sys
 import time
 
-import pyatspi
+import gi
+
+gi.require_version('Atspi', '2.0')
+from gi.repository import Atspi  # noqa: E402
+import pyatspi  # noqa: E402
 
 # Polling limit: only keeps a broken run from hanging on a loaded machine; no
 # check depends on it.
@@ -29,6 +40,13 @@ class Failure(Exception):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def toolkit():
+    """The toolkit the program under test was built with."""
+    name = os.environ.get('CHOKECALC_TOOLKIT', '')
+    check(name in ('gtk2', 'gtk3'), 'CHOKECALC_TOOLKIT is %r, not gtk2 or gtk3' % name)
+    return name
 
 
 def wait_for(probe, what, limit_s=LIMIT_S):
@@ -97,6 +115,29 @@ class Texts:
         return self.ru(key) if language == 'ru' else self.en(key)
 
 
+# ---- The toolkit's own words, the locale.
+
+def toolkit_text(locale_name, text):
+    """A text of the toolkit's own in this locale, from its own message
+    catalog, without the mnemonic underscore: GTK+ 2 looks its stock texts
+    up under the context "Stock label", GTK 3 its dialogs' words without
+    one."""
+    if locale_name.split('.')[0] in ('C', 'POSIX'):
+        return text.replace('_', '')
+    if toolkit() == 'gtk2':
+        translation = gettext.translation('gtk20', languages=[locale_name], fallback=True)
+        return translation.pgettext('Stock label', text).replace('_', '')
+    translation = gettext.translation('gtk30', languages=[locale_name], fallback=True)
+    return translation.gettext(text).replace('_', '')
+
+
+def locale_env(locale_name):
+    """The environment of a program started under LANG=locale_name only."""
+    env = {k: None for k in os.environ if k.startswith('LC_')}
+    env.update(LANGUAGE=None, LANG=locale_name)
+    return env
+
+
 # ---- The accessible tree.
 
 def children(node):
@@ -140,11 +181,24 @@ def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
+def label_names(root):
+    """The names of the labels under root, with how often each comes."""
+    return collections.Counter(n.name for n in descendants(root) if role(n) == 'label')
+
+
+def expect_labels(root, texts, language, keys, extra, what):
+    want = collections.Counter([texts.get(language, k) for k in keys] + extra)
+    seen = label_names(root)
+    check(seen == want, '%s: labels differ; missing %r, unexpected %r'
+          % (what, list((want - seen).elements()), list((seen - want).elements())))
+
+
 def press(node):
-    """Runs the node's first accessible action ("click" for a button). The
-    toolkit runs a click later, from an idle handler; callers wait for its
-    effect. Its answer is only reported: a click that closes a dialog can
-    take the button away before the answer is made."""
+    """Runs the node's first accessible action ("click" for a button).
+    GTK+ 2 runs a click later, from an idle handler, GTK 3 at once after
+    answering; callers wait for its effect either way. Its answer is only
+    reported: a click that closes a dialog can take the button away before
+    the answer is made. A click that opens a modal window is press_aside's."""
     name = node.name
     action = node.queryAction()
     check(action.nActions > 0, 'no action on ' + repr(name))
@@ -154,13 +208,39 @@ def press(node):
 
 # ---- The program.
 
+def node_path(app, node):
+    """Where a node is: its child indices from the application down, as
+    getChildAtIndex finds it. (A node's own index in its parent does not
+    always agree: GTK 3 leaves a window's title bar out of it.)"""
+    def search(parent, indices):
+        for index, child in enumerate(children(parent)):
+            if child is None:
+                continue
+            if child == node:
+                return indices + [index]
+            found = search(child, indices + [index])
+            if found:
+                return found
+        return None
+    found = search(app, [])
+    check(found is not None, '%r not found in the application' % node.name)
+    return found
+
+
 class Program:
-    """The real chokecalc, started with the toolkit's accessibility bridge."""
+    """The real chokecalc, started with the toolkit's accessibility bridge:
+    GTK+ 2 loads it as modules (with the accessible widgets of gail); GTK 3
+    has it built in and is started without those modules.
+    On an X display the main window's X window is known as well (xid);
+    without one (Wayland) xid is None and nothing goes through X."""
 
     def __init__(self, path, extra_env=None, stderr_path=None):
         env = dict(os.environ)
         env.pop('NO_AT_BRIDGE', None)
-        env['GTK_MODULES'] = 'gail:atk-bridge'
+        if toolkit() == 'gtk2':
+            env['GTK_MODULES'] = 'gail:atk-bridge'
+        else:
+            env.pop('GTK_MODULES', None)
         # extra_env: variables to set, or with the value None to remove.
         for name, value in (extra_env or {}).items():
             if value is None:
@@ -171,10 +251,12 @@ class Program:
         self._stderr = open(self.stderr_path, 'wb')
         self.process = subprocess.Popen([path], env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self._stderr)
+        self.xid = None
         try:
             self.app = wait_for(self._find_app, 'the program on the accessibility bus')
             self.frame = wait_for(self._find_frame, 'the main window')
-            self.xid = wait_for(self._find_xid, "the main window's X window")
+            if env.get('DISPLAY'):
+                self.xid = wait_for(self._find_xid, "the main window's X window")
         except BaseException:
             self.stop()
             raise
@@ -210,6 +292,7 @@ class Program:
         return wait_for(probe, what)
 
     def focus_window(self):
+        check(self.xid is not None, 'no X window to focus')
         subprocess.run(['xdotool', 'windowfocus', '--sync', self.xid], check=True)
 
     def focus(self, node):
@@ -219,6 +302,7 @@ class Program:
         wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 'focus on a control')
 
     def screenshot(self, path):
+        check(self.xid is not None, 'no X window to take a picture of')
         os.makedirs(os.path.dirname(path), exist_ok=True)
         subprocess.run(['import', '-window', self.xid, path], check=True)
 
@@ -242,6 +326,86 @@ class Program:
     def stderr_text(self):
         with open(self.stderr_path, 'rb') as err:
             return err.read().decode('utf-8', 'replace')
+
+
+class SecondClient:
+    """One request to the program made by a second AT-SPI client: a process
+    of its own with a connection of its own to the program. The toolkit
+    serves the requests of one connection one at a time, each to its end;
+    a request that opens a modal window runs that window's event loop
+    inside itself, and until the window closes no later request on that
+    connection is served. Such a request (a text whose change handler shows
+    an error box; under GTK 3, whose buttons act at once rather than later,
+    a button that opens a dialog) is made here, so that this test's own
+    connection can find and answer the window meanwhile. wait() then
+    checks that the request was answered with success."""
+
+    def __init__(self, program, node, request, text=None):
+        self.what = '%s on %r' % (request, node.name)
+        path = ','.join(str(i) for i in node_path(program.app, node))
+        command = [sys.executable, os.path.abspath(__file__), str(program.process.pid), path,
+                   role(node), node.name, request]
+        if text is not None:
+            command.append(text)
+            self.what += ' with %r' % text
+        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+    def done(self):
+        return self.process.poll() is not None
+
+    def wait(self):
+        try:
+            output, _ = self.process.communicate(timeout=LIMIT_S)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise Failure('the second client did not end: ' + self.what)
+        output = output.decode('utf-8', 'replace').strip()
+        check(self.process.returncode == 0, 'the second client failed (status %d) at %s%s'
+              % (self.process.returncode, self.what, ': ' + output if output else ''))
+
+
+def press_aside(program, node):
+    """Presses a button that opens a modal window, from a second client."""
+    return SecondClient(program, node, 'press')
+
+
+def set_text_aside(program, entry, text):
+    """Sets an entry's text from a second client (for a change that opens
+    an error box)."""
+    return SecondClient(program, entry, 'set-text', text)
+
+
+def set_text(entry, text):
+    """Sets an entry's whole text through the accessible text interface, as
+    one change; the program's change handler has run when it returns."""
+    check(entry.queryEditableText().setTextContents(text), 'setting %r refused' % text)
+
+
+def _second_client(args):
+    """The second client's side: PID PATH ROLE NAME press|set-text [TEXT].
+    Finds the node by its path and checks its role and name first."""
+    pid, path, want_role, want_name, request = args[:5]
+    # The request may run as long as the window it opens stays open.
+    Atspi.set_timeout(int(LIMIT_S * 1000), int(LIMIT_S * 1000))
+    desktop = pyatspi.Registry.getDesktop(0)
+    apps = [a for a in children(desktop) if a is not None and a.get_process_id() == int(pid)]
+    check(apps, 'no application with PID ' + pid)
+    node = apps[0]
+    for index in path.split(','):
+        node = node.getChildAtIndex(int(index))
+        check(node is not None, 'no node at ' + path)
+    check((role(node), node.name) == (want_role, want_name),
+          'found %r %r at %s, not %r %r' % (role(node), node.name, path, want_role, want_name))
+    if request == 'press':
+        action = node.queryAction()
+        check(action.nActions > 0, 'no action')
+        check(action.doAction(0), 'the action answered false')
+    elif request == 'set-text':
+        check(node.queryEditableText().setTextContents(args[5]), 'the text was refused')
+    else:
+        raise Failure('unknown request ' + request)
 
 
 def type_keys(text):
@@ -341,3 +505,7 @@ def run(main):
     except Failure as failure:
         print('FAILED: ' + str(failure), file=sys.stderr, flush=True)
         sys.exit(1)
+
+
+if __name__ == '__main__':
+    run(lambda: _second_client(sys.argv[1:]))

@@ -12,16 +12,15 @@ may complain on standard error.
 The counts are compared with chokecalc-cli's under the C locale and, where
 finite, with the formulas."""
 
-import collections
-import gettext
 import json
 import os
 import subprocess
 import sys
 
 from at_spi_driver import (COUNT_ROWS, Program, Texts, check, counts, descendants,
-                           entry_labelled_by, expected_counts, log, paste, press, role, run,
-                           text_of, wait_for)
+                           entry_labelled_by, expect_labels, expected_counts, label_names,
+                           locale_env, log, paste, press, press_aside, role, run, text_of,
+                           toolkit_text, wait_for)
 
 # Inductances pasted into LDest with the own former's diameter 4 mm.
 INDUCTANCES = ['10', '2.5', '0.47', '1e3', '1E3', 'INF', 'inf', 'Inf', 'NaN', 'nan', '1e-2']
@@ -45,37 +44,9 @@ def cli_counts(cli, diameter, inductance):
     return [turns[name] for name, _ in COUNT_ROWS]
 
 
-def toolkit_text(locale_name, text):
-    """A stock text of GTK+ 2 in this locale, from the toolkit's own message
-    catalog (looked up under the context "Stock label"), without the
-    mnemonic underscore."""
-    if locale_name.split('.')[0] in ('C', 'POSIX'):
-        return text.replace('_', '')
-    translation = gettext.translation('gtk20', languages=[locale_name], fallback=True)
-    return translation.pgettext('Stock label', text).replace('_', '')
-
-
 def installed_locales():
     names = subprocess.run(['locale', '-a'], capture_output=True, text=True).stdout.split()
     return {n.lower().replace('-', '') for n in names}
-
-
-def locale_env(locale_name):
-    """The environment of a program started under LANG=locale_name only."""
-    env = {k: None for k in os.environ if k.startswith('LC_')}
-    env.update(LANGUAGE=None, LANG=locale_name)
-    return env
-
-
-def label_names(root):
-    return collections.Counter(n.name for n in descendants(root) if role(n) == 'label')
-
-
-def expect_labels(root, texts, language, keys, extra, what):
-    want = collections.Counter([texts.get(language, k) for k in keys] + extra)
-    seen = label_names(root)
-    check(seen == want, '%s: labels differ; missing %r, unexpected %r'
-          % (what, list((want - seen).elements()), list((seen - want).elements())))
 
 
 def read_counts(program, texts):
@@ -149,13 +120,14 @@ def one_locale(program_path, cli, texts, work_dir, locale_name):
 
         # The About dialog's texts.
         buttons = {n.name: n for n in descendants(frame) if role(n) == 'push button'}
-        press(buttons['О программе'])
+        opener = press_aside(program, buttons['О программе'])
         about = wait_for(lambda: [w for w in program.windows()
                                   if w.name == texts.ru('tfabout.caption')], 'the About dialog')[0]
         expect_labels(about, texts, 'ru', ABOUT_LABELS, [], 'About dialog')
         press(program.find(lambda n: role(n) == 'push button', root=about,
                            what="the About dialog's button"))
         wait_for(lambda: program.windows() == [frame], 'the About dialog to close')
+        opener.wait()
 
         # English: the other catalog's texts, byte for byte.
         press(buttons['EN'])
