@@ -204,6 +204,12 @@ TEST_F(MainWindowInputMethodTest, ShownWithoutModuleWhichLoadsAtTheFirstFocus) {
 }
 
 TEST_F(MainWindowInputMethodTest, KeyWithoutFocusReachesTheEntryAndHandsBack) {
+#if GTK_CHECK_VERSION(3, 0, 0)
+  // GTK 3 takes keys through XInput 2 only, which the X server delivers to
+  // the window with the input focus: its windows select no core key events
+  // (xwininfo -events), so no key reaches them without the focus.
+  GTEST_SKIP() << "GTK 3 gets no key without the focus";
+#endif
   forms::Edit* custom_d = fMain->CustomD;
   ASSERT_EQ(custom_d->Text(), "4");
   ASSERT_EQ(custom_d->SelLength(), 1);
