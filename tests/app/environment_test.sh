@@ -131,7 +131,7 @@ check_home() {
 
 # The toolkit modules a running process has loaded, one path a line.
 toolkit_modules_of() {
-  grep -o '/[^ ]*/gtk-2\.0/[^ ]*\.so[^ ]*$' "/proc/$1/maps" 2>/dev/null | sort -u
+  grep -o '/[^ ]*/gtk-[23]\.0/[^ ]*\.so[^ ]*$' "/proc/$1/maps" 2>/dev/null | sort -u
 }
 
 # The program's visible top-level windows, by X id. Titles are not used to

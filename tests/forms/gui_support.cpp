@@ -380,6 +380,15 @@ Font DrawnFont(GtkWidget* widget) {
 #endif
 }
 
+int ScaleFactor(GtkWidget* widget) {
+#if GTK_CHECK_VERSION(3, 0, 0)
+  return gtk_widget_get_scale_factor(widget);
+#else
+  (void)widget;
+  return 1;
+#endif
+}
+
 GtkRequisition NaturalRequest(GtkWidget* widget) {
   gint set_width = -1;
   gint set_height = -1;

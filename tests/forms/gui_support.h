@@ -112,6 +112,9 @@ unsigned PixelAt(GtkWidget* window, int x, int y);
 // The pixels of an area of a window as the screen shows them (on a screen
 // with a scale factor, its device pixels); null where they cannot be read.
 GdkPixbuf* ScreenPixels(GdkWindow* window, int x, int y, int width, int height);
+// Device pixels to the logical pixel where the widget is shown (1 on
+// GTK+ 2, which knows no scale factor).
+int ScaleFactor(GtkWidget* widget);
 // The font the toolkit draws a widget's text in.
 struct FontFree {
   void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }

@@ -270,7 +270,7 @@ TEST_P(DesktopFont, EveryTextFitsInBothWindowsAndLanguages) {
 std::string TestName(const ::testing::TestParamInfo<const char*>& param) {
   std::string name = param.param;
   for (char& c : name) {
-    if (c == ' ') c = '_';
+    if (c == ' ' || c == '-') c = '_';
   }
   return name;
 }
@@ -386,5 +386,86 @@ INSTANTIATE_TEST_SUITE_P(UsualSizes, DefaultDesktopFont,
                          ::testing::Values("DejaVu Sans 10", "Noto Sans 10", "Cantarell 11",
                                            "Liberation Sans 11"),
                          &TestName);
+
+#if GTK_CHECK_VERSION(3, 0, 0)
+// GTK 3 themes give entries and buttons minimum sizes and paddings of their
+// own (Adwaita: an entry 150 x 34 at least); the windows keep every control
+// at its layout's bounds under each of the themes Debian ships for GTK 3
+// desktops, with every text readable and nothing overlapping, in both
+// languages.
+class Theme : public ::testing::TestWithParam<const char*> {
+ protected:
+  static void SetUpTestSuite() { i18n::RegisterCatalogs(); }
+  void SetUp() override {
+    if (forms::App().ScreenPixelsPerInch() != 96) GTEST_SKIP() << "the themes at 96 dpi only";
+    testing_gui::SetDesktopFont("DejaVu Sans 10");
+    g_object_set(gtk_settings_get_default(), "gtk-theme-name", GetParam(), nullptr);
+    gchar* now = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-theme-name", &now, nullptr);
+    ASSERT_STREQ(now, GetParam());
+    g_free(now);
+    forms::App().CreateForm(fMain);
+    forms::App().CreateForm(fAbout);
+  }
+  void TearDown() override {
+    delete fAbout;
+    fAbout = nullptr;
+    delete fMain;
+    fMain = nullptr;
+    g_object_set(gtk_settings_get_default(), "gtk-theme-name", "Adwaita", nullptr);
+  }
+};
+
+// Every control's place and size in the toolkit against the window layer's
+// own; a label's size is its text's.
+void ExpectLayoutBounds(forms::Form& form, const std::string& what) {
+  std::vector<GtkWidget*> controls;
+  Controls(gtk_bin_get_child(GTK_BIN(forms::gtk::WidgetOf(form))), controls);
+  for (GtkWidget* c : controls) {
+    const forms::Control* control = forms::gtk::ControlOf(c);
+    ASSERT_NE(control, nullptr) << what << ": " << Describe(c);
+    GtkAllocation a;
+    gtk_widget_get_allocation(c, &a);
+    GtkAllocation parent;
+    gtk_widget_get_allocation(gtk_widget_get_parent(c), &parent);
+    const bool on_panel = gtk_widget_get_parent(c) != gtk_bin_get_child(GTK_BIN(forms::gtk::WidgetOf(form)));
+    const int x = a.x - (on_panel ? parent.x : 0);
+    const int y = a.y - (on_panel ? parent.y : 0);
+    EXPECT_EQ(x, control->Left()) << what << ": " << control->Name();
+    EXPECT_EQ(y, control->Top()) << what << ": " << control->Name();
+    if (GTK_IS_LABEL(c)) continue;
+    EXPECT_EQ(a.width, control->Width()) << what << ": " << control->Name();
+    EXPECT_EQ(a.height, control->Height()) << what << ": " << control->Name();
+  }
+}
+
+TEST_P(Theme, ControlsKeepTheirLayoutBoundsAndTextsStayReadable) {
+  const std::string theme = GetParam();
+  fMain->Show();
+  fMain->LDest->SetText("999999999");
+  fAbout->Show();
+  for (const char* language : {"ru", "en"}) {
+    if (std::string(language) == "en") {
+      ASSERT_TRUE(i18n::TranslateFromResource("project1.en"));
+    }
+    WaitForWindowSizes();
+    const std::string what = theme + ", " + language;
+    EXPECT_EQ(ClientSize(*fMain).width, 578) << what;
+    EXPECT_EQ(ClientSize(*fMain).height, 401) << what;
+    EXPECT_EQ(ClientSize(*fAbout).width, 441) << what;
+    EXPECT_EQ(ClientSize(*fAbout).height, 443) << what;
+    ExpectLayoutBounds(*fMain, "main window, " + what);
+    ExpectLayoutBounds(*fAbout, "About dialog, " + what);
+    CheckWindow(*fMain, "main window, " + what);
+    CheckWindow(*fAbout, "About dialog, " + what);
+    ScreenshotBoth("theme-" + FileName(theme.c_str()) + "-" + language);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DebianThemes, Theme,
+                         ::testing::Values("Adwaita", "Adwaita-dark", "HighContrast", "Materia",
+                                           "Materia-dark", "Materia-compact", "Arc", "Arc-Dark"),
+                         &TestName);
+#endif
 
 }  // namespace

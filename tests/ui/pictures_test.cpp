@@ -2,7 +2,10 @@
 // Every picture of both windows and the application icon, as the program
 // holds and draws them, against the JPEG and PNG sources decoded here: the
 // build compiles the pictures in as pixels ready to draw, and what the user
-// sees must not differ from the sources by a single pixel.
+// sees must not differ from the sources by a single pixel. On a screen with
+// a scale factor of 2 (GTK 3 under GDK_SCALE=2) the windows are their
+// layouts in logical pixels and the screen shows the pictures drawn at 2x,
+// pixel for pixel, not the 1x ones enlarged.
 #include <gtest/gtest.h>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -76,10 +79,18 @@ std::string Compare(GdkPixbuf* held, GdkPixbuf* source) {
 // Pixels where the screen, at (x, y) of the window, does not show the
 // source picture; transparent and half-transparent pixels are skipped, since
 // the background shows through them.
+// On a screen with a scale factor, `source` is in device pixels and (x, y)
+// in logical ones.
 int DifferingOnScreen(GtkWidget* window, int x, int y, GdkPixbuf* source) {
+  const int scale = testing_gui::ScaleFactor(window);
   int w = gdk_pixbuf_get_width(source);
   int h = gdk_pixbuf_get_height(source);
-  Pixbuf shown(testing_gui::ScreenPixels(gtk_widget_get_window(window), x, y, w, h));
+  Pixbuf shown(
+      testing_gui::ScreenPixels(gtk_widget_get_window(window), x, y, w / scale, h / scale));
+  if (shown.p != nullptr &&
+      (gdk_pixbuf_get_width(shown.p) != w || gdk_pixbuf_get_height(shown.p) != h)) {
+    return w * h;
+  }
   if (shown.p == nullptr) return w * h;
   int n = gdk_pixbuf_get_n_channels(source);
   bool alpha = gdk_pixbuf_get_has_alpha(source) != FALSE;
@@ -115,19 +126,43 @@ struct Picture {
   int offset_x;        // where the picture starts inside its box
 };
 
+// The source of the picture drawn for `scale` device pixels to the pixel:
+// "ui/pictures/former.jpg" at 2 is "ui/pictures/former@2x.jpg".
+std::string ScaledSource(const std::string& source, int scale) {
+  if (scale == 1) return source;
+  const std::size_t dot = source.rfind('.');
+  return source.substr(0, dot) + "@" + std::to_string(scale) + "x" + source.substr(dot);
+}
+
+// The 1x picture enlarged by repeating each pixel, as a toolkit blows up a
+// picture it has no larger copy of.
+Pixbuf PixelDoubled(GdkPixbuf* source, int scale) {
+  return Pixbuf(gdk_pixbuf_scale_simple(source, gdk_pixbuf_get_width(source) * scale,
+                                        gdk_pixbuf_get_height(source) * scale,
+                                        GDK_INTERP_NEAREST));
+}
+
 // Checks every picture of `form` against its source, held and on screen.
 void ExpectPictures(forms::Form& form, const std::vector<Picture>& pictures) {
   GtkWidget* window = forms::gtk::WidgetOf(form);
+  const int scale = testing_gui::ScaleFactor(window);
   for (const Picture& p : pictures) {
-    SCOPED_TRACE(std::string(form.Name()) + "." + p.control + " = " + p.source);
+    SCOPED_TRACE(std::string(form.Name()) + "." + p.control + " = " + p.source + " at " +
+                 std::to_string(scale) + "x");
     auto* control = dynamic_cast<forms::Control*>(form.FindComponent(p.control));
     ASSERT_NE(control, nullptr);
     GtkWidget* image = PictureWidget(*control);
     ASSERT_NE(image, nullptr);
-    ASSERT_EQ(gtk_image_get_storage_type(GTK_IMAGE(image)), GTK_IMAGE_PIXBUF);
-    Pixbuf source = DecodeSource(p.source);
+    Pixbuf source = DecodeSource(ScaledSource(p.source, scale));
     ASSERT_NE(source.p, nullptr);
-    EXPECT_EQ(Compare(gtk_image_get_pixbuf(GTK_IMAGE(image)), source.p), "");
+    if (scale == 1) {
+      ASSERT_EQ(gtk_image_get_storage_type(GTK_IMAGE(image)), GTK_IMAGE_PIXBUF);
+      EXPECT_EQ(Compare(gtk_image_get_pixbuf(GTK_IMAGE(image)), source.p), "");
+    }
+    // At its size in logical pixels.
+    const GtkRequisition shown = testing_gui::ShownPictureSize(image);
+    EXPECT_EQ(shown.width * scale, gdk_pixbuf_get_width(source.p));
+    EXPECT_EQ(shown.height * scale, gdk_pixbuf_get_height(source.p));
     // Where GTK drew the picture: a picture box at its top-left corner (or
     // centred), a button's picture centred in the picture widget.
     GtkAllocation a;
@@ -136,8 +171,8 @@ void ExpectPictures(forms::Form& form, const std::vector<Picture>& pictures) {
     int y = 0;
     ASSERT_TRUE(gtk_widget_translate_coordinates(image, window, 0, 0, &x, &y));
     if (dynamic_cast<forms::Image*>(control) == nullptr) {
-      x += (a.width - gdk_pixbuf_get_width(source.p)) / 2;
-      y += (a.height - gdk_pixbuf_get_height(source.p)) / 2;
+      x += (a.width - shown.width) / 2;
+      y += (a.height - shown.height) / 2;
     } else {
       x += p.offset_x;
     }
@@ -145,7 +180,29 @@ void ExpectPictures(forms::Form& form, const std::vector<Picture>& pictures) {
       return DifferingOnScreen(window, x, y, source.p) == 0;
     })) << DifferingOnScreen(window, x, y, source.p)
         << " pixels differ on screen";
+    if (scale > 1) {
+      // Sharp: not the 1x picture with its pixels repeated. Of the pixels
+      // the pictures cover, the drawn and the repeated ones differ in some
+      // 4 to 24 percent (the 2x pictures' own check); one in a hundred is
+      // plenty to tell them apart.
+      Pixbuf one = DecodeSource(p.source);
+      Pixbuf doubled = PixelDoubled(one.p, scale);
+      const int pixels = gdk_pixbuf_get_width(source.p) * gdk_pixbuf_get_height(source.p);
+      EXPECT_GT(DifferingOnScreen(window, x, y, doubled.p), pixels / 100)
+          << "the screen shows the 1x picture pixel-doubled";
+    }
   }
+}
+
+// The client area of `form` in device pixels, as the X server has it.
+void ExpectDeviceSize(forms::Form& form, int width, int height) {
+  GtkWidget* window = forms::gtk::WidgetOf(form);
+  const int scale = testing_gui::ScaleFactor(window);
+  EXPECT_TRUE(testing_gui::RunUntil([&] {
+    const about_test::Rect r = about_test::ClientRect(window);
+    return r.width == width * scale && r.height == height * scale;
+  })) << form.Name() << " is " << about_test::ClientRect(window).width << " x "
+      << about_test::ClientRect(window).height << " device pixels at scale " << scale;
 }
 
 class PicturesTest : public ::testing::Test {
@@ -154,12 +211,16 @@ class PicturesTest : public ::testing::Test {
     about_test::CreateProgramWindows();
     about_test::WatchForStrayModal();
     fMain->Show();
-    about_test::MoveWindowTo(forms::gtk::WidgetOf(fMain), 100, 100);
+    // Placed by logical pixels, measured by the X server's device pixels.
+    if (testing_gui::ScaleFactor(forms::gtk::WidgetOf(fMain)) == 1) {
+      about_test::MoveWindowTo(forms::gtk::WidgetOf(fMain), 100, 100);
+    }
     testing_gui::Settle();
   }
 };
 
 TEST_F(PicturesTest, MainWindowShowsItsSourcePicturesUnchanged) {
+  ExpectDeviceSize(*fMain, 578, 401);
   ExpectPictures(*fMain, {{"Image1", "ui/pictures/former.jpg", 0},
                           {"Image2", "ui/pictures/resistors.jpg", 0},
                           {"Image3", "ui/pictures/ferrite.jpg", 0},
@@ -170,6 +231,7 @@ TEST_F(PicturesTest, MainWindowShowsItsSourcePicturesUnchanged) {
 TEST_F(PicturesTest, AboutDialogShowsItsSourcePicturesUnchanged) {
   about_test::WhileModal driver([] {
     if (!about_test::AboutIsUp()) return false;
+    ExpectDeviceSize(*fAbout, 441, 443);
     // 312 - 308 = 4 pixels around the centred photograph, half on each side.
     ExpectPictures(*fAbout, {{"Image1", "ui/pictures/info.png", 0},
                              {"Image2", "ui/pictures/warning.png", 0},
