@@ -51,12 +51,22 @@ std::string Boxes(const DialogWatcher& watcher, std::size_t from) {
 // Replaces the entry's text by typing `text` key by key, then reports the
 // counts and the boxes that came up.
 void Enter(forms::Edit* entry, const char* name, const std::string& text, DialogWatcher& watcher) {
+  testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain));
   testing_gui::Click(forms::gtk::WidgetOf(entry));
   testing_gui::Key("ctrl+a");
   testing_gui::Key("BackSpace");
   const std::size_t before = watcher.Seen().size();
-  testing_gui::Type(text);
-  testing_gui::Settle();
+  // Key by key, each into the window that has the focus again once a box
+  // it brought is answered: without a window manager nothing gives the
+  // focus back, and GTK 3 asks for it with the time of the last key, which
+  // the X server may refuse.
+  for (char c : text) {
+    if (!gtk_window_is_active(GTK_WINDOW(forms::gtk::WidgetOf(fMain)))) {
+      testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain));
+    }
+    testing_gui::Type(std::string(1, c));
+    testing_gui::Settle();
+  }
   std::printf("%s '%s' -> '%s': %s;%s\n", name, text.c_str(), entry->Text().c_str(),
               Counts().c_str(), Boxes(watcher, before).c_str());
 }

@@ -232,15 +232,28 @@ gboolean DialogWatcher::Tick(gpointer self) {
 void DialogWatcher::Check() {
   GList* toplevels = gtk_window_list_toplevels();
   GtkWidget* dialog = nullptr;
+  GtkWidget* unanswered = nullptr;
   for (GList* l = toplevels; l != nullptr; l = l->next) {
     auto* w = GTK_WIDGET(l->data);
+    if (!GTK_IS_MESSAGE_DIALOG(w) || !gtk_widget_get_mapped(w)) continue;
     // Marked on the object: a later dialog may reuse a freed one's address.
-    if (GTK_IS_MESSAGE_DIALOG(w) && gtk_widget_get_mapped(w) &&
-        g_object_get_data(G_OBJECT(w), "test-answered") == nullptr) {
+    const auto ticks =
+        GPOINTER_TO_INT(g_object_get_data(G_OBJECT(w), "test-ticks-since-return"));
+    if (g_object_get_data(G_OBJECT(w), "test-answered") == nullptr) {
       dialog = w;
+    } else if (ticks > 0) {
+      g_object_set_data(G_OBJECT(w), "test-ticks-since-return", GINT_TO_POINTER(ticks + 1));
+      // A Return that reached no window (without a window manager the X
+      // server may refuse GTK 3 the focus it asked for) is pressed again.
+      if (ticks % 25 == 0) unanswered = w;
     }
   }
   g_list_free(toplevels);
+  if (dialog == nullptr && unanswered != nullptr) {
+    FocusWindow(unanswered);
+    Key("Return");
+    return;
+  }
   if (dialog == nullptr) return;
   // A message dialog re-wraps its text and grows after it is first mapped:
   // answer on the tick after the one that found it, once events are in.
@@ -287,6 +300,7 @@ void DialogWatcher::Check() {
     case Answer::ReturnKey:
       FocusWindow(dialog);
       Key("Return");
+      g_object_set_data(G_OBJECT(dialog), "test-ticks-since-return", GINT_TO_POINTER(1));
       break;
     case Answer::ClickOk:
       for (std::size_t i = 0; i < buttons.size(); ++i) {
