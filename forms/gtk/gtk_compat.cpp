@@ -6,9 +6,9 @@
 #include "base/exception.h"
 #include "forms/application.h"
 #include "forms/gtk/widgets.h"
-#include "forms/std_controls.h"
 #include "forms/picture_pixels.h"
 #include "forms/resources.h"
+#include "forms/std_controls.h"
 
 namespace forms::gtk {
 
@@ -188,8 +188,7 @@ void ForgetEntryInputMethod(GtkWidget* entry, Edit& edit) {
   GtkIMContext* context = EntryInputMethod(entry);
   if (context == nullptr) return;
   g_object_set_data(G_OBJECT(context), kInputMethodEdit, nullptr);
-  g_signal_handlers_disconnect_matched(context, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                       &edit);
+  g_signal_handlers_disconnect_matched(context, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &edit);
 }
 
 std::string MnemonicText(std::string_view caption) {

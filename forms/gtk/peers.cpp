@@ -445,8 +445,7 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
     WatchScaleFactor(image_, &PictureButtonPeer::OnScaleFactor, this);
   }
   ~PictureButtonPeer() override {
-    g_signal_handlers_disconnect_matched(image_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                         this);
+    g_signal_handlers_disconnect_matched(image_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   }
 
   void SetCaption(std::string_view caption) override {
@@ -595,7 +594,9 @@ class WindowPeer : public WidgetPeer<NativeWindow> {
     }
 #endif
   }
-  void CenterOnScreen() override { gtk_window_set_position(Window(), GTK_WIN_POS_CENTER); }
+  void CenterOnScreen() override {
+    gtk_window_set_position(Window(), GTK_WIN_POS_CENTER);
+  }
   void Geometry(int& left, int& top, int& width, int& height) const override {
     gtk_window_get_position(Window(), &left, &top);
     gtk_window_get_size(Window(), &width, &height);
@@ -603,8 +604,12 @@ class WindowPeer : public WidgetPeer<NativeWindow> {
   void SetTransientFor(NativeWindow& parent) override {
     gtk_window_set_transient_for(Window(), GTK_WINDOW(parent.Handle()));
   }
-  void SetModal(bool modal) override { gtk_window_set_modal(Window(), modal ? TRUE : FALSE); }
-  Control* FocusedControl() const override { return ControlOf(gtk_window_get_focus(Window())); }
+  void SetModal(bool modal) override {
+    gtk_window_set_modal(Window(), modal ? TRUE : FALSE);
+  }
+  Control* FocusedControl() const override {
+    return ControlOf(gtk_window_get_focus(Window()));
+  }
   void SetDefaultButton(NativeControl* button) override {
     if (button == nullptr) {
       gtk_window_set_default(Window(), nullptr);
@@ -615,13 +620,19 @@ class WindowPeer : public WidgetPeer<NativeWindow> {
     gtk_window_set_default(Window(), widget);
   }
 
-  GtkWidget* Client() const noexcept { return client_; }
+  GtkWidget* Client() const noexcept {
+    return client_;
+  }
 
  protected:
-  GtkWidget* FontTarget() const noexcept override { return client_; }
+  GtkWidget* FontTarget() const noexcept override {
+    return client_;
+  }
 
  private:
-  GtkWindow* Window() const noexcept { return GTK_WINDOW(widget_); }
+  GtkWindow* Window() const noexcept {
+    return GTK_WINDOW(widget_);
+  }
 
   GtkWidget* client_ = nullptr;
   bool dialog_frame_ = false;

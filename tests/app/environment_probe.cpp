@@ -87,9 +87,8 @@ void ListToolkitModules() {
   std::string line;
   while (std::getline(maps, line)) {
     const std::size_t path = line.find('/');
-    if (path != std::string::npos &&
-        (line.find("/gtk-2.0/", path) != std::string::npos ||
-         line.find("/gtk-3.0/", path) != std::string::npos)) {
+    if (path != std::string::npos && (line.find("/gtk-2.0/", path) != std::string::npos ||
+                                      line.find("/gtk-3.0/", path) != std::string::npos)) {
       out << line.substr(path) << '\n';
     }
   }

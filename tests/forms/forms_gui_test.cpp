@@ -300,13 +300,13 @@ TEST_F(FormsGuiTest, ErrorWhileReportIsOpenEndsProgramAtOnceWithStatus1) {
 TEST_F(FormsGuiTest, PanelHasRaisedOuterAndLoweredInnerBevel) {
   GtkWidget* w = forms::gtk::WidgetOf(probe_);
   // The background the panel shows inside its bevels.
-  ASSERT_TRUE(testing_gui::RunUntil([&] { return testing_gui::PixelAt(w, 10, 50) != 0xFFFFFFFFU; }));
+  ASSERT_TRUE(
+      testing_gui::RunUntil([&] { return testing_gui::PixelAt(w, 10, 50) != 0xFFFFFFFFU; }));
   const unsigned plain = testing_gui::PixelAt(w, 10, 50);
   auto lightness = [](unsigned rgb) { return (rgb >> 16) + ((rgb >> 8) & 0xFFU) + (rgb & 0xFFU); };
   // The bevel's light is lighter than the background, its dark darker.
-  ASSERT_TRUE(testing_gui::RunUntil([&] {
-    return lightness(testing_gui::PixelAt(w, 8, 8)) > lightness(plain);
-  }));
+  ASSERT_TRUE(testing_gui::RunUntil(
+      [&] { return lightness(testing_gui::PixelAt(w, 8, 8)) > lightness(plain); }));
   const unsigned light = testing_gui::PixelAt(w, 8, 8);
   const unsigned dark = testing_gui::PixelAt(w, 147, 30);
   EXPECT_LT(lightness(dark), lightness(plain));
@@ -325,8 +325,8 @@ TEST_F(FormsGuiTest, PanelHasRaisedOuterAndLoweredInnerBevel) {
 TEST_F(FormsGuiTest, PictureButtonsCentreGlyphOrPlaceItLeftOfCaption) {
   testing_gui::Settle();
   GtkWidget* glyph_button = forms::gtk::WidgetOf(probe_->Glyph);
-  GList* children = gtk_container_get_children(
-      GTK_CONTAINER(testing_gui::ButtonContentBox(glyph_button)));
+  GList* children =
+      gtk_container_get_children(GTK_CONTAINER(testing_gui::ButtonContentBox(glyph_button)));
   GtkWidget* image = GTK_WIDGET(children->data);
   g_list_free(children);
   GdkRectangle b = testing_gui::WidgetRect(glyph_button);
@@ -340,8 +340,8 @@ TEST_F(FormsGuiTest, PictureButtonsCentreGlyphOrPlaceItLeftOfCaption) {
   EXPECT_EQ(ok.Caption(), "&OK");
   EXPECT_FALSE(ok.CaptionStored());
   EXPECT_EQ(ok.ModalResult(), forms::mrOK);
-  children = gtk_container_get_children(GTK_CONTAINER(
-      testing_gui::ButtonContentBox(forms::gtk::WidgetOf(ok))));
+  children = gtk_container_get_children(
+      GTK_CONTAINER(testing_gui::ButtonContentBox(forms::gtk::WidgetOf(ok))));
   ASSERT_EQ(g_list_length(children), 2u);
   GtkWidget* ok_image = GTK_WIDGET(children->data);
   GtkWidget* ok_label = GTK_WIDGET(children->next->data);
@@ -489,8 +489,7 @@ TEST_F(FormsGuiTest, ShowingAShowingWindowBringsItToTheFrontQuietly) {
 
 // The picture a picture button shows: the first child of its box.
 GtkImage* ButtonImage(forms::BitBtn& button) {
-  GtkWidget* box =
-      testing_gui::ButtonContentBox(forms::gtk::WidgetOf(button));
+  GtkWidget* box = testing_gui::ButtonContentBox(forms::gtk::WidgetOf(button));
   GList* children = gtk_container_get_children(GTK_CONTAINER(box));
   GtkImage* image = GTK_IMAGE(children->data);
   g_list_free(children);

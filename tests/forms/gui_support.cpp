@@ -237,8 +237,7 @@ void DialogWatcher::Check() {
     auto* w = GTK_WIDGET(l->data);
     if (!GTK_IS_MESSAGE_DIALOG(w) || !gtk_widget_get_mapped(w)) continue;
     // Marked on the object: a later dialog may reuse a freed one's address.
-    const auto ticks =
-        GPOINTER_TO_INT(g_object_get_data(G_OBJECT(w), "test-ticks-since-return"));
+    const auto ticks = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(w), "test-ticks-since-return"));
     if (g_object_get_data(G_OBJECT(w), "test-answered") == nullptr) {
       dialog = w;
     } else if (ticks > 0) {

@@ -241,8 +241,7 @@ TEST_F(AboutDialogTest, TitleAndCaptionLabelsHaveTheirOwnBoldSansFonts) {
 int DifferingPixels(GtkWidget* window, int x, int y, GdkPixbuf* picture) {
   int width = gdk_pixbuf_get_width(picture);
   int height = gdk_pixbuf_get_height(picture);
-  GdkPixbuf* shown =
-      testing_gui::ScreenPixels(gtk_widget_get_window(window), x, y, width, height);
+  GdkPixbuf* shown = testing_gui::ScreenPixels(gtk_widget_get_window(window), x, y, width, height);
   if (shown == nullptr) return width * height;
   int channels = gdk_pixbuf_get_n_channels(picture);
   bool alpha = gdk_pixbuf_get_has_alpha(picture) != FALSE;

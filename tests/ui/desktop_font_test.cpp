@@ -428,7 +428,8 @@ void ExpectLayoutBounds(forms::Form& form, const std::string& what) {
     gtk_widget_get_allocation(c, &a);
     GtkAllocation parent;
     gtk_widget_get_allocation(gtk_widget_get_parent(c), &parent);
-    const bool on_panel = gtk_widget_get_parent(c) != gtk_bin_get_child(GTK_BIN(forms::gtk::WidgetOf(form)));
+    const bool on_panel =
+        gtk_widget_get_parent(c) != gtk_bin_get_child(GTK_BIN(forms::gtk::WidgetOf(form)));
     const int x = a.x - (on_panel ? parent.x : 0);
     const int y = a.y - (on_panel ? parent.y : 0);
     EXPECT_EQ(x, control->Left()) << what << ": " << control->Name();

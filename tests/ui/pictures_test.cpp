@@ -112,8 +112,7 @@ int DifferingOnScreen(GtkWidget* window, int x, int y, GdkPixbuf* source) {
 // child inside its alignment and box.
 GtkWidget* PictureWidget(forms::Control& control) {
   if (dynamic_cast<forms::Image*>(&control) != nullptr) return forms::gtk::WidgetOf(control);
-  GtkWidget* box =
-      testing_gui::ButtonContentBox(forms::gtk::WidgetOf(control));
+  GtkWidget* box = testing_gui::ButtonContentBox(forms::gtk::WidgetOf(control));
   GList* children = gtk_container_get_children(GTK_CONTAINER(box));
   GtkWidget* image = children != nullptr ? GTK_WIDGET(children->data) : nullptr;
   g_list_free(children);
@@ -138,8 +137,7 @@ std::string ScaledSource(const std::string& source, int scale) {
 // picture it has no larger copy of.
 Pixbuf PixelDoubled(GdkPixbuf* source, int scale) {
   return Pixbuf(gdk_pixbuf_scale_simple(source, gdk_pixbuf_get_width(source) * scale,
-                                        gdk_pixbuf_get_height(source) * scale,
-                                        GDK_INTERP_NEAREST));
+                                        gdk_pixbuf_get_height(source) * scale, GDK_INTERP_NEAREST));
 }
 
 // Checks every picture of `form` against its source, held and on screen.
@@ -201,7 +199,8 @@ void ExpectDeviceSize(forms::Form& form, int width, int height) {
   EXPECT_TRUE(testing_gui::RunUntil([&] {
     const about_test::Rect r = about_test::ClientRect(window);
     return r.width == width * scale && r.height == height * scale;
-  })) << form.Name() << " is " << about_test::ClientRect(window).width << " x "
+  })) << form.Name()
+      << " is " << about_test::ClientRect(window).width << " x "
       << about_test::ClientRect(window).height << " device pixels at scale " << scale;
 }
 
