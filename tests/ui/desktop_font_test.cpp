@@ -143,7 +143,10 @@ void CheckWindow(forms::Form& form, const std::string& what) {
 
 void Screenshot(forms::Form& form, const std::string& name) {
   testing_gui::RunUntil([] { return false; }, 300);
-  const std::string file = std::string(CHOKECALC_SCREENSHOT_DIR) + "/" + name + ".png";
+  // At a scale factor the picture has the screen's device pixels.
+  const int scale = testing_gui::ScaleFactor(forms::gtk::WidgetOf(form));
+  const std::string file = std::string(CHOKECALC_SCREENSHOT_DIR) + "/" + name +
+                           (scale > 1 ? "-scale" + std::to_string(scale) : "") + ".png";
   const std::string command = "import -window " +
                               std::to_string(testing_gui::WindowXid(forms::gtk::WidgetOf(form))) +
                               " '" + file + "'";
