@@ -92,6 +92,23 @@ void Settle() {
   // Events the round trip produced arrive now.
   XSync(XDisplay(), False);
   Pump();
+#if GTK_CHECK_VERSION(3, 0, 0)
+  // GTK 3 takes input through XInput 2 and finishes some of what an event
+  // starts from idle and frame-clock sources: the loop runs until it has
+  // been idle for a while.
+  auto quiet_since = std::chrono::steady_clock::now();
+  const auto limit = quiet_since + std::chrono::milliseconds(200);
+  while (std::chrono::steady_clock::now() < limit) {
+    XSync(XDisplay(), False);
+    if (g_main_context_iteration(nullptr, FALSE)) {
+      quiet_since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - quiet_since > std::chrono::milliseconds(15)) {
+      break;
+    } else {
+      g_usleep(1000);
+    }
+  }
+#endif
 }
 
 bool RunUntil(const std::function<bool()>& done, int limit_ms) {
