@@ -74,6 +74,14 @@ KeySym SymForChar(char c) {
   }
 }
 
+namespace {
+bool settle_waits_for_idle = true;
+}  // namespace
+
+void SetSettleWaitsForIdle(bool wait) {
+  settle_waits_for_idle = wait;
+}
+
 void Settle() {
 #if GTK_CHECK_VERSION(3, 0, 0)
   // GTK 3 sizes and places widgets at the window's next frame; what is
@@ -98,7 +106,7 @@ void Settle() {
   // been idle for a while.
   auto quiet_since = std::chrono::steady_clock::now();
   const auto limit = quiet_since + std::chrono::milliseconds(200);
-  while (std::chrono::steady_clock::now() < limit) {
+  while (settle_waits_for_idle && std::chrono::steady_clock::now() < limit) {
     XSync(XDisplay(), False);
     if (g_main_context_iteration(nullptr, FALSE)) {
       quiet_since = std::chrono::steady_clock::now();

@@ -25,8 +25,12 @@ inline constexpr int kHangLimitMs = 60000;
 // Runs the event loop until `done` holds or `limit_ms` pass; returns done().
 // The limit only keeps a broken test from hanging.
 bool RunUntil(const std::function<bool()>& done, int limit_ms = kHangLimitMs);
-// Delivers everything that is pending now, after a round trip to the server.
+// Delivers everything that is pending now, after a round trip to the server;
+// on GTK 3 also what follows from it until the loop has been idle a moment.
 void Settle();
+// Whether Settle waits for that idle moment on GTK 3 (it does unless told):
+// a long run of keys that checks the effect of each itself may do without.
+void SetSettleWaitsForIdle(bool wait);
 
 // Gives the window the X input focus and waits until GTK sees it active.
 bool FocusWindow(GtkWidget* window);

@@ -397,6 +397,9 @@ class Soak {
 class SoakTest : public program_fixture::WindowsTest {
  protected:
   void SetUp() override {
+    // Every key's effect is checked here as it comes; twenty thousand idle
+    // waits would only stretch the run.
+    testing_gui::SetSettleWaitsForIdle(false);
     ASSERT_NO_FATAL_FAILURE(WindowsTest::SetUp());
     fMain->Show();
     ASSERT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
