@@ -57,12 +57,38 @@ clean_copy() {
     tar --extract --file=- --directory="$dest"
 }
 
-# The version of the source tree at $1 in its Debian change log, and in its
-# CMake project(), which must agree.
+# The version of the source tree at $1 in its Debian change log (upstream
+# version and Debian revision), whose upstream part must agree with its CMake
+# project().
 package_version() {
   local src=$1 deb cmake
   deb=$(dpkg-parsechangelog -l "$src/debian/changelog" -SVersion)
   cmake=$(sed -n 's/^project(chokecalc VERSION \([0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")
-  [ "$deb" = "$cmake" ] || fail "debian/changelog has version $deb, CMakeLists.txt $cmake"
+  [ "${deb%-*}" = "$cmake" ] || fail "debian/changelog has version $deb, CMakeLists.txt $cmake"
   echo "$deb"
+}
+
+# The upstream version of the source tree at $1 (the change log's version
+# without its Debian revision).
+upstream_version() {
+  local version
+  version=$(package_version "$1")
+  echo "${version%-*}"
+}
+
+# Writes the upstream tarball of the source tree at $1 to $2 (.tar.xz): every
+# file but debian/, under chokecalc-VERSION/, packed so that the same files
+# always give the same bytes: sorted names, no owners, modes 644 or 755,
+# and every time stamp the day of the release that the AppStream metadata
+# names for this version, so that it stays the same for every Debian revision.
+make_orig_tarball() {
+  local tree=$1 tarball=$2 version date
+  version=$(upstream_version "$tree")
+  date=$(sed -n 's/^ *<release version="[^"]*" date="\([0-9-]*\)".*/\1/p' \
+    "$tree/data/io.github.chokecalc.metainfo.xml.in" | head -n 1)
+  [ -n "$date" ] || fail "the AppStream metadata names no release date"
+  tar --create --file=- --directory="$tree" --transform="s,^\.,chokecalc-$version," \
+    --exclude=./debian --sort=name --format=gnu --mtime="$date 00:00:00Z" \
+    --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX,a-s --no-acls --no-xattrs . |
+    xz -6 -T1 -c >"$tarball"
 }
