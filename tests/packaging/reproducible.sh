@@ -70,6 +70,16 @@ for first in "$work"/out-1/*.deb; do
     diffoscope --no-progress "$first" "$second" >&2 || true
   fi
 done
+# The upstream tarball too: made from the same files, it must be the same.
+for first in "$work"/out-1/*.orig.tar.*; do
+  name=$(basename "$first")
+  cmp -s "$first" "$work/out-2/$name" || {
+    different=1
+    echo "DIFFERENT: $name" >&2
+    diff <(tar -tvJf "$first") <(tar -tvJf "$work/out-2/$name") >&2 || true
+  }
+  echo "identical: $name $(sha256sum <"$first" | cut -c1-16) ($(stat -c %s "$first") bytes)"
+done
 [ "$(ls "$work"/out-1/*.deb | wc -l)" = "$(ls "$work"/out-2/*.deb | wc -l)" ] ||
   fail "the two builds made different sets of .deb files"
 [ "$different" = 0 ] || fail "the two builds differ (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH, arch $arch)"
