@@ -73,12 +73,13 @@ done
 # The upstream tarball too: made from the same files, it must be the same.
 for first in "$work"/out-1/*.orig.tar.*; do
   name=$(basename "$first")
-  cmp -s "$first" "$work/out-2/$name" || {
+  if cmp -s "$first" "$work/out-2/$name"; then
+    echo "identical: $name $(sha256sum <"$first" | cut -c1-16) ($(stat -c %s "$first") bytes)"
+  else
     different=1
     echo "DIFFERENT: $name" >&2
     diff <(tar -tvJf "$first") <(tar -tvJf "$work/out-2/$name") >&2 || true
-  }
-  echo "identical: $name $(sha256sum <"$first" | cut -c1-16) ($(stat -c %s "$first") bytes)"
+  fi
 done
 [ "$(ls "$work"/out-1/*.deb | wc -l)" = "$(ls "$work"/out-2/*.deb | wc -l)" ] ||
   fail "the two builds made different sets of .deb files"
