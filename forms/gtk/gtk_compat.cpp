@@ -191,6 +191,33 @@ void ForgetEntryInputMethod(GtkWidget* entry, Edit& edit) {
   g_signal_handlers_disconnect_matched(context, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &edit);
 }
 
+namespace {
+
+void FillRect(cairo_t* cr, const BevelColour& colour, int x, int y, int w, int h) {
+  cairo_set_source_rgba(cr, colour.red, colour.green, colour.blue, colour.alpha);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+}
+
+void DrawBevel(cairo_t* cr, const BevelColour& light, const BevelColour& dark, Bevel bevel, int x,
+               int y, int w, int h) {
+  if (bevel == Bevel::None || w < 2 || h < 2) return;
+  const BevelColour& top_left = bevel == Bevel::Raised ? light : dark;
+  const BevelColour& bottom_right = bevel == Bevel::Raised ? dark : light;
+  FillRect(cr, top_left, x, y, w - 1, 1);
+  FillRect(cr, top_left, x, y, 1, h - 1);
+  FillRect(cr, bottom_right, x, y + h - 1, w, 1);
+  FillRect(cr, bottom_right, x + w - 1, y, 1, h);
+}
+
+}  // namespace
+
+void DrawBevels(cairo_t* cr, const BevelColour& light, const BevelColour& dark, Bevel outer,
+                Bevel inner, int x, int y, int w, int h) {
+  DrawBevel(cr, light, dark, outer, x, y, w, h);
+  DrawBevel(cr, light, dark, inner, x + 1, y + 1, w - 2, h - 2);
+}
+
 std::string MnemonicText(std::string_view caption) {
   std::string out;
   out.reserve(caption.size() + 2);

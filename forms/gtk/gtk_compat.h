@@ -205,4 +205,17 @@ void WatchInputMethodCommits(GtkIMContext* context, Edit& edit);
 // The entry's control is going: its input method must not reach it any more.
 void ForgetEntryInputMethod(GtkWidget* entry, Edit& edit);
 
+// A colour of the panels' bevels, each channel 0 to 1.
+struct BevelColour {
+  double red = 0;
+  double green = 0;
+  double blue = 0;
+  double alpha = 1;
+};
+// Draws a panel's outer bevel along the edge of the rectangle and its inner
+// one a pixel inside, each one pixel wide: raised is `light` at the top and
+// left and `dark` at the bottom and right, lowered the other way round.
+void DrawBevels(cairo_t* cr, const BevelColour& light, const BevelColour& dark, Bevel outer,
+                Bevel inner, int x, int y, int w, int h);
+
 }  // namespace forms::gtk

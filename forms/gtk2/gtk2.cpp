@@ -99,23 +99,8 @@ void SetFocusChain(GtkWidget* container, GList* chain) {
 
 namespace {
 
-void FillRect(cairo_t* cr, const GdkColor& color, int x, int y, int w, int h) {
-  gdk_cairo_set_source_color(cr, &color);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_fill(cr);
-}
-
-// One-pixel bevel: raised is light top/left and dark bottom/right.
-void DrawBevel(cairo_t* cr, GtkStyle* style, Bevel bevel, int x, int y, int w, int h) {
-  if (bevel == Bevel::None || w < 2 || h < 2) return;
-  const GdkColor& light = style->light[GTK_STATE_NORMAL];
-  const GdkColor& dark = style->dark[GTK_STATE_NORMAL];
-  const GdkColor& top_left = bevel == Bevel::Raised ? light : dark;
-  const GdkColor& bottom_right = bevel == Bevel::Raised ? dark : light;
-  FillRect(cr, top_left, x, y, w - 1, 1);
-  FillRect(cr, top_left, x, y, 1, h - 1);
-  FillRect(cr, bottom_right, x, y + h - 1, w, 1);
-  FillRect(cr, bottom_right, x + w - 1, y, 1, h);
+BevelColour FromGdk(const GdkColor& c) {
+  return {c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1.0};
 }
 
 gboolean OnPanelExpose(GtkWidget* widget, GdkEventExpose* event, gpointer data) {
@@ -125,8 +110,8 @@ gboolean OnPanelExpose(GtkWidget* widget, GdkEventExpose* event, gpointer data) 
   gdk_cairo_region(cr, event->region);
   cairo_clip(cr);
   GtkStyle* style = gtk_widget_get_style(widget);
-  DrawBevel(cr, style, panel->BevelOuter(), a.x, a.y, a.width, a.height);
-  DrawBevel(cr, style, panel->BevelInner(), a.x + 1, a.y + 1, a.width - 2, a.height - 2);
+  DrawBevels(cr, FromGdk(style->light[GTK_STATE_NORMAL]), FromGdk(style->dark[GTK_STATE_NORMAL]),
+             panel->BevelOuter(), panel->BevelInner(), a.x, a.y, a.width, a.height);
   cairo_destroy(cr);
   return FALSE;  // the children draw next
 }

@@ -209,24 +209,6 @@ GdkRGBA Shade(const GdkRGBA& c, double k) {
   return {value(h + 120), value(h), value(h - 120), c.alpha};
 }
 
-void FillRect(cairo_t* cr, const GdkRGBA& color, int x, int y, int w, int h) {
-  gdk_cairo_set_source_rgba(cr, &color);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_fill(cr);
-}
-
-// One-pixel bevel: raised is light top/left and dark bottom/right.
-void DrawBevel(cairo_t* cr, const GdkRGBA& light, const GdkRGBA& dark, Bevel bevel, int x, int y,
-               int w, int h) {
-  if (bevel == Bevel::None || w < 2 || h < 2) return;
-  const GdkRGBA& top_left = bevel == Bevel::Raised ? light : dark;
-  const GdkRGBA& bottom_right = bevel == Bevel::Raised ? dark : light;
-  FillRect(cr, top_left, x, y, w - 1, 1);
-  FillRect(cr, top_left, x, y, 1, h - 1);
-  FillRect(cr, bottom_right, x, y + h - 1, w, 1);
-  FillRect(cr, bottom_right, x + w - 1, y, 1, h);
-}
-
 gboolean OnPanelDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   auto* panel = static_cast<Panel*>(data);
   // The theme's window background, which the panel shows through.
@@ -235,10 +217,10 @@ gboolean OnPanelDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
                                  &background);
   const GdkRGBA light = Shade(background, 1.3);
   const GdkRGBA dark = Shade(background, 0.7);
-  const int w = gtk_widget_get_allocated_width(widget);
-  const int h = gtk_widget_get_allocated_height(widget);
-  DrawBevel(cr, light, dark, panel->BevelOuter(), 0, 0, w, h);
-  DrawBevel(cr, light, dark, panel->BevelInner(), 1, 1, w - 2, h - 2);
+  DrawBevels(cr, {light.red, light.green, light.blue, light.alpha},
+             {dark.red, dark.green, dark.blue, dark.alpha}, panel->BevelOuter(),
+             panel->BevelInner(), 0, 0, gtk_widget_get_allocated_width(widget),
+             gtk_widget_get_allocated_height(widget));
   return FALSE;  // the children draw next
 }
 
