@@ -60,8 +60,20 @@ esac
 cp "$dsc" "$work"/chokecalc_"$upstream".orig.tar.xz "$work"/chokecalc_"$version".debian.tar.* "$out/"
 
 # The binary packages: the GTK+ 2 program only where the profile keeps it.
+# Without it GTK+ 2 must not even have been installed for the build (the
+# .buildinfo lists every package the build environment had).
 expected=(chokecalc chokecalc-gtk3 chokecalc-cli)
-[[ "$profiles" == *" pkg.chokecalc.nogtk2 "* ]] || expected+=(chokecalc-gtk2)
+if [[ "$profiles" == *" pkg.chokecalc.nogtk2 "* ]]; then
+  buildinfo=$(ls "$out"/*.buildinfo)
+  installed=$(sed -n '/^Installed-Build-Depends:/,/^[^ ]/p' "$buildinfo")
+  [ -n "$installed" ] || fail "$(basename "$buildinfo") lists no installed build dependencies"
+  if grep -E '^ libgtk2\.0-(dev|0)( |,|$)' <<<"$installed"; then
+    fail "GTK+ 2 was installed for a build with the pkg.chokecalc.nogtk2 profile"
+  fi
+  echo "built with pkg.chokecalc.nogtk2: no GTK+ 2 package in the build environment"
+else
+  expected+=(chokecalc-gtk2)
+fi
 website=$(sed -n 's/^set(CHOKECALC_WEBSITE "\([^"]*\)".*/\1/p' "$src/CMakeLists.txt")
 unpacked="$work/unpacked"
 for package in "${expected[@]}"; do
