@@ -36,30 +36,43 @@ max_age_minutes=1440
 export SOURCE_DATE_EPOCH
 
 command -v mmdebstrap >/dev/null || fail "mmdebstrap is not installed"
-# The unshare testbed maps root's subordinate ids too.
-ensure_subids root
+# mmdebstrap run by another user than root works in a user namespace.
+ensure_subids "$(id -un)"
 
-# make NAME VARIANT [mmdebstrap options]: DIR/NAME unless a fresh one is there.
+# Settings of both tarballs. They are thrown away after each build or test
+# run, so dpkg need not sync every file it unpacks (as on Debian's build
+# daemons), and man-db does not index the manual pages each package brings.
+common_options=(
+  --arch="$arch" --format=tar
+  # No device nodes go in: sbuild and autopkgtest unpack the tarball in a
+  # user namespace, which cannot make them, and bind the host's instead.
+  --skip=output/mknod
+  --aptopt='Acquire::Languages "none"'
+  --dpkgopt=force-unsafe-io
+  --essential-hook='echo "man-db man-db/auto-update boolean false" | chroot "$1" debconf-set-selections'
+  --customize-hook='echo chokecalc-build >"$1/etc/hostname"'
+)
+
+# make_tarball NAME VARIANT: DIR/NAME unless a fresh one made the same way is
+# there (NAME.options holds how it was made).
 make_tarball() {
-  local name=$1 variant=$2 tarball=$dir/$1 start
-  shift 2
-  if [ -s "$tarball" ] && [ -n "$(find "$tarball" -mmin -"$max_age_minutes")" ]; then
+  local name=$1 variant=$2 tarball=$dir/$1 start options
+  options=$(printf '%s\n' "--variant=$variant" "${common_options[@]}" "$suite" "${sources[@]}")
+  if [ -s "$tarball" ] && [ -n "$(find "$tarball" -mmin -"$max_age_minutes")" ] &&
+    [ "$(cat "$tarball.options" 2>/dev/null)" = "$options" ]; then
     echo "$name: kept, made $(date -r "$tarball" '+%F %T')"
     return 0
   fi
   start=$SECONDS
-  rm -f "$tarball.new"
-  # No device nodes go in: sbuild and autopkgtest unpack the tarball in a
-  # user namespace, which cannot make them, and bind the host's instead.
-  if ! mmdebstrap --quiet --variant="$variant" --arch="$arch" --format=tar \
-    --skip=output/mknod --aptopt='Acquire::Languages "none"' \
-    --customize-hook='echo chokecalc-build >"$1/etc/hostname"' \
-    "$@" "$suite" "$tarball.new" "${sources[@]}" >"$dir/$name.log" 2>&1; then
+  rm -f "$tarball.new" "$tarball.options"
+  if ! mmdebstrap --quiet --variant="$variant" "${common_options[@]}" \
+    "$suite" "$tarball.new" "${sources[@]}" >"$dir/$name.log" 2>&1; then
     tail -n 30 "$dir/$name.log" >&2
     rm -f "$tarball.new"
     fail "mmdebstrap could not make $name (log: $dir/$name.log)"
   fi
   mv "$tarball.new" "$tarball"
+  echo "$options" >"$tarball.options"
   echo "$name: made in $((SECONDS - start)) s, $(du -m "$tarball" | cut -f1) MB"
 }
 

@@ -11,13 +11,14 @@
 # .changes and .buildinfo files and the build log (SOURCE_VERSION_ARCH.build)
 # to OUT_DIR; on a failed build prints the end of the log and fails.
 # The chroot tarballs are kept in $CHOKECALC_CHROOT_DIR (default
-# ~/.cache/chokecalc/chroots).
+# ~/.cache/chokecalc/chroots). sbuild (0.85) builds in unshare mode as root
+# too, as under CI, once root has subordinate ids, which this gives it.
 #   sbuild.sh DSC OUT_DIR [PROFILES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 . "$here/unshare-ids.sh"
-[ $# -ge 2 ] && [ $# -le 3 ] || fail "usage: sbuild.sh DSC OUT_DIR [PROFILES]"
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then fail "usage: sbuild.sh DSC OUT_DIR [PROFILES]"; fi
 dsc=$(realpath "$1")
 [ -f "$dsc" ] || fail "no source package $1"
 mkdir -p "$2"

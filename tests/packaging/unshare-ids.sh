@@ -1,14 +1,22 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Subordinate user and group ids for the builds and tests that run in user
 # namespaces (sbuild --chroot-mode=unshare, autopkgtest's unshare testbed):
 # both map a range of ids from /etc/subuid and /etc/subgid, root's as well,
 # and fail when the user running them has none. Sourced, not run.
 
 # Gives user $1 a range of 65536 subordinate user and group ids unless it has
-# one already, each range after every range given so far. Needs root.
+# one already, each range after every range given so far. Run by another user
+# than root, only checks that $1 has both ranges.
 ensure_subids() {
   local user=$1 file start
-  [ "$(id -u)" -eq 0 ] || return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    for file in /etc/subuid /etc/subgid; do
+      grep -q "^$user:" "$file" 2>/dev/null ||
+        fail "$user has no range in $file, which root can add: usermod --add-subuids/--add-subgids"
+    done
+    return 0
+  fi
   # Two scripts starting at once must not hand out the same range.
   exec 8>/run/lock/chokecalc-subids.lock
   flock 8
