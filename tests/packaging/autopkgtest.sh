@@ -1,41 +1,64 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs the package's autopkgtest (debian/tests/control) with the null runner,
-# that is on this machine as root, against the built chokecalc .deb:
-# autopkgtest installs it and the tests' dependencies with apt, runs every
-# test against the installed package, and the package is purged again
-# afterwards. Tests run from a clean copy of the source tree.
+# Runs the package's autopkgtest (debian/tests/control) against the built
+# .deb files in a testbed of its own, not on this machine: a clean Debian 12
+# (essential packages and apt, the tarball chroot.sh makes or keeps) unpacked
+# for the run into user, mount, pid and ipc namespaces (autopkgtest's
+# unshare runner), thrown away afterwards. autopkgtest installs the packages
+# under test from OUT_DIR (every .deb there) and each test's other
+# dependencies from Debian's archive, then runs the tests from a clean copy of
+# the source tree. A test that the package marks skip-not-installable and
+# whose dependencies cannot be installed is listed as skipped, and the run
+# still passes; a failed test, a testbed failure, or a run in which no test
+# ran at all fails. The chroot tarballs are kept in $CHOKECALC_CHROOT_DIR
+# (default ~/.cache/chokecalc/chroots).
 #   autopkgtest.sh OUT_DIR SOURCE_DIR
 set -euo pipefail
-. "$(dirname "$0")/common.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+. "$here/unshare-ids.sh"
+[ $# -eq 2 ] || fail "usage: autopkgtest.sh OUT_DIR SOURCE_DIR"
 out=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
-[ "$(id -u)" -eq 0 ] || skip "the null runner installs packages into this system: it needs root"
-debs=("$out"/chokecalc_*.deb)
-[ -e "${debs[0]}" ] || fail "no chokecalc_*.deb in $out; the package build must run first"
-if [ -n "$(dpkg-query -W -f='${db:Status-Abbrev}' chokecalc 2>/dev/null || true)" ]; then
-  skip "a chokecalc package is already known to dpkg on this machine; not touching it"
-fi
+chroots=${CHOKECALC_CHROOT_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/chokecalc/chroots}
+debs=("$out"/*.deb)
+[ -e "${debs[0]}" ] || fail "no .deb in $out; the package build must run first"
+
+bash "$here/chroot.sh" "$chroots"
+tarball=$chroots/bookworm-$(dpkg --print-architecture)-testbed.tar
+# The runner maps the subordinate ids of whoever runs it, root's as well.
+ensure_subids "$(id -un)"
 
 work=$(mktemp -d)
-cleanup() {
-  if [ -n "$(dpkg-query -W -f='${db:Status-Abbrev}' chokecalc 2>/dev/null || true)" ]; then
-    echo "cleanup: purging chokecalc"
-    apt-get -o DPkg::Lock::Timeout=900 purge -y -qq chokecalc >/dev/null 2>&1 || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 version=$(package_version "$src")
 clean_copy "$src" "$work/chokecalc-$version"
-# apt, which autopkgtest runs, waits for other users of dpkg instead of failing.
-printf 'DPkg::Lock::Timeout "900";\n' >"$work/apt.conf"
-export APT_CONFIG="$work/apt.conf"
+
+# The testbed has a network of its own (testbed-virt.sh), whose name server
+# is slirp4netns's forwarder to this machine's.
+echo 'nameserver 10.0.2.3' >"$work/resolv.conf"
 
 status=0
+start=$SECONDS
+# --apt-upgrade: the tarball carries no package lists; this fetches them and
+# brings the testbed up to the archive's state.
 autopkgtest --output-dir "$work/artifacts" --summary-file "$work/summary" \
-  "${debs[@]}" "$work/chokecalc-$version" -- null || status=$?
-echo "== autopkgtest summary"
+  --apt-upgrade --copy="$work/resolv.conf:/etc/resolv.conf" \
+  "${debs[@]}" "$work/chokecalc-$version" \
+  -- "$here/testbed-virt.sh" --release bookworm --arch "$(dpkg --print-architecture)" \
+  --tarball "$tarball" --prefix "${TMPDIR:-/tmp}/chokecalc-testbed." || status=$?
+echo "== autopkgtest summary ($((SECONDS - start)) s)"
 cat "$work/summary" 2>/dev/null || true
-[ "$status" -eq 0 ] || fail "autopkgtest ended with status $status"
-echo "autopkgtest: every test passed against the installed package"
+
+# 0: every test passed; 2: at least one was skipped, the rest passed.
+# 8: no test ran at all; 4, 6 and 12: a test failed; 16 and above: the
+# testbed or autopkgtest itself failed.
+case "$status" in
+  0) echo "autopkgtest: every test passed against the installed packages" ;;
+  2)
+    echo "autopkgtest: the tests that ran passed; skipped:"
+    grep -E ' SKIP' "$work/summary" || true
+    ;;
+  8) fail "autopkgtest ran no test (status 8): nothing was checked" ;;
+  *) fail "autopkgtest ended with status $status" ;;
+esac
