@@ -37,11 +37,6 @@ BUTTON_NAMES = {'ru': ['Закрыть', 'О программе', 'EN', 'RU'],
 MAIN_SIZE = (578, 401)
 ABOUT_SIZE = (441, 443)
 
-# What GTK says on a display without a seat whenever it looks for the
-# keyboard (a window shown or taking the focus); nothing the program does.
-NO_SEAT = re.compile(r"\(chokecalc:\d+\): Gdk-CRITICAL \*\*: [0-9:.]+: "
-                     r"gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT \(seat\)' failed")
-
 # Texts set into the entries in turn, each as one change, none of them
 # opening a box: (entry, text, inductance, own diameter) with the two values
 # the counts must then follow.
@@ -69,6 +64,16 @@ BAD_INPUT_EN = [
     ('LDest', 'x', ['unit1.msgnumallowed'], 0.0, 4.0),
     ('LDest', '10', [], 10.0, 4.0),
 ]
+
+
+def no_seat(program_path):
+    """What GTK says on a display without a seat whenever it looks for the
+    keyboard (a window shown or taking the focus); nothing the program does.
+    GTK names the program by the file it was started as (chokecalc in the
+    build tree, chokecalc-gtk3 when installed)."""
+    return re.compile(r"\(%s:\d+\): Gdk-CRITICAL \*\*: [0-9:.]+: "
+                      r"gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT \(seat\)' failed"
+                      % re.escape(os.path.basename(program_path)))
 
 
 def compositor_scale():
@@ -316,8 +321,9 @@ def main():
         program.stop()
 
     stderr = program.stderr_text()
-    unexpected = [line for line in stderr.splitlines() if line and not NO_SEAT.fullmatch(line)]
-    log('standard error: %d line(s) about the missing seat' % len(NO_SEAT.findall(stderr)))
+    seat_line = no_seat(program_path)
+    unexpected = [line for line in stderr.splitlines() if line and not seat_line.fullmatch(line)]
+    log('standard error: %d line(s) about the missing seat' % len(seat_line.findall(stderr)))
     check(not unexpected, 'standard error:\n' + '\n'.join(unexpected))
 
 
