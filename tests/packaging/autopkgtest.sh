@@ -11,15 +11,28 @@
 # whose dependencies cannot be installed is listed as skipped, and the run
 # still passes; a failed test, a testbed failure, or a run in which no test
 # ran at all fails. The chroot tarballs are kept in $CHOKECALC_CHROOT_DIR
-# (default ~/.cache/chokecalc/chroots).
-#   autopkgtest.sh OUT_DIR SOURCE_DIR
+# (default ~/.cache/chokecalc/chroots). With TESTs, only those run; the
+# tests after --skipped must be among them and must be reported skipped.
+#   autopkgtest.sh OUT_DIR SOURCE_DIR [TEST... [--skipped TEST...]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 . "$here/unshare-ids.sh"
-[ $# -eq 2 ] || fail "usage: autopkgtest.sh OUT_DIR SOURCE_DIR"
+[ $# -ge 2 ] || fail "usage: autopkgtest.sh OUT_DIR SOURCE_DIR [TEST... [--skipped TEST...]]"
 out=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
+shift 2
+# The tests to run (all without any), and those that must be skipped.
+only=()
+must_skip=()
+while [ $# -gt 0 ] && [ "$1" != --skipped ]; do
+  only+=(--test-name "$1")
+  shift
+done
+if [ "${1:-}" = --skipped ]; then
+  shift
+  must_skip=("$@")
+fi
 chroots=${CHOKECALC_CHROOT_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/chokecalc/chroots}
 debs=("$out"/*.deb)
 [ -e "${debs[0]}" ] || fail "no .deb in $out; the package build must run first"
@@ -43,7 +56,7 @@ start=$SECONDS
 # --apt-upgrade: the tarball carries no package lists; this fetches them and
 # brings the testbed up to the archive's state.
 autopkgtest --output-dir "$work/artifacts" --summary-file "$work/summary" \
-  --apt-upgrade --copy="$work/resolv.conf:/etc/resolv.conf" \
+  --apt-upgrade --copy="$work/resolv.conf:/etc/resolv.conf" "${only[@]}" \
   "${debs[@]}" "$work/chokecalc-$version" \
   -- "$here/testbed-virt.sh" --release bookworm --arch "$(dpkg --print-architecture)" \
   --tarball "$tarball" --prefix "${TMPDIR:-/tmp}/chokecalc-testbed." || status=$?
@@ -62,3 +75,6 @@ case "$status" in
   8) fail "autopkgtest ran no test (status 8): nothing was checked" ;;
   *) fail "autopkgtest ended with status $status" ;;
 esac
+for test in "${must_skip[@]}"; do
+  grep -qE "^$test +SKIP" "$work/summary" || fail "$test was not skipped"
+done
