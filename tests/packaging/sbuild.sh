@@ -47,6 +47,12 @@ export DEB_BUILD_OPTIONS=$build_options
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The .changes names the distribution the change log's newest entry is for
+# (sbuild would put the chroot's there otherwise); the chroot is given
+# explicitly and does not depend on it.
+debian_tarball=$(dirname "$dsc")/$(sed -n 's/^ [0-9a-f]\{40\} [0-9]* \(.*\.debian\.tar\.[a-z]*\)$/\1/p' "$dsc" | head -n 1)
+[ -f "$debian_tarball" ] || fail "the Debian changes of $(basename "$dsc") are not beside it"
+distribution=$(tar -xOf "$debian_tarball" debian/changelog | dpkg-parsechangelog -l - -SDistribution)
 status=0
 echo "sbuild: $(basename "$dsc") in $(basename "$tarball")," \
   "profiles '${profiles:-none}', DEB_BUILD_OPTIONS '$DEB_BUILD_OPTIONS'"
@@ -54,7 +60,7 @@ echo "sbuild: $(basename "$dsc") in $(basename "$tarball")," \
 # configuration instead.
 echo '1;' >"$work/sbuildrc"
 SBUILD_CONFIG=$work/sbuildrc sbuild --chroot-mode=unshare --chroot="$tarball" \
-  --dist=bookworm --arch-any --arch-all --no-source --jobs=2 \
+  --dist="$distribution" --arch-any --arch-all --no-source --jobs=2 \
   "${profile_option[@]}" --no-run-lintian --no-run-piuparts \
   --no-run-autopkgtest --bd-uninstallable-explainer=apt \
   --build-dir="$work" --nolog "$dsc" >"$work/sbuild.out" 2>&1 || status=$?
