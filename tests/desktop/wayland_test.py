@@ -66,14 +66,14 @@ BAD_INPUT_EN = [
 ]
 
 
-def no_seat(program_path):
+def no_seat():
     """What GTK says on a display without a seat whenever it looks for the
     keyboard (a window shown or taking the focus); nothing the program does.
-    GTK names the program by the file it was started as (chokecalc in the
-    build tree, chokecalc-gtk3 when installed)."""
-    return re.compile(r"\(%s:\d+\): Gdk-CRITICAL \*\*: [0-9:.]+: "
-                      r"gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT \(seat\)' failed"
-                      % re.escape(os.path.basename(program_path)))
+    GTK names the program as it names itself, chokecalc, whatever file it
+    was started as (chokecalc in the build tree, chokecalc-gtk3 when
+    installed)."""
+    return re.compile(r"\(chokecalc:\d+\): Gdk-CRITICAL \*\*: [0-9:.]+: "
+                      r"gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT \(seat\)' failed")
 
 
 def compositor_scale():
@@ -321,7 +321,7 @@ def main():
         program.stop()
 
     stderr = program.stderr_text()
-    seat_line = no_seat(program_path)
+    seat_line = no_seat()
     unexpected = [line for line in stderr.splitlines() if line and not seat_line.fullmatch(line)]
     log('standard error: %d line(s) about the missing seat' % len(seat_line.findall(stderr)))
     check(not unexpected, 'standard error:\n' + '\n'.join(unexpected))
