@@ -27,6 +27,10 @@ work=$(cd "$work" && pwd)
 commit=$(git -C "$src" rev-parse HEAD)
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/debian/changelog" -STimestamp)
 export SOURCE_DATE_EPOCH
+# dpkg-deb clamps the packages' file times to SOURCE_DATE_EPOCH; an entry
+# dated in the future clamps nothing, and the build's own times go in.
+[ "$SOURCE_DATE_EPOCH" -le "$(date +%s)" ] ||
+  fail "the change log's newest entry is dated in the future ($(date -u -d "@$SOURCE_DATE_EPOCH")): file times would not be clamped"
 
 # build NAME CLONE_PARENT TZ UMASK JOBS
 build() {
