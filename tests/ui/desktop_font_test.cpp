@@ -425,7 +425,6 @@ class Theme : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     if (forms::App().ScreenPixelsPerInch() != 96) GTEST_SKIP() << "the themes at 96 dpi only";
     if (!ThemeInstalled(GetParam())) {
-      std::printf("theme %s is not installed: skipped\n", GetParam());
       GTEST_SKIP() << "theme " << GetParam() << " is not installed";
     }
     std::printf("theme %s is installed: tried\n", GetParam());
