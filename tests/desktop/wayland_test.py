@@ -201,9 +201,12 @@ def answer_error_box(program, texts, language, message_key):
     check(len(box) == 1, '%d error boxes at once' % len(box))
     box = box[0]
     check(box.getState().contains(pyatspi.STATE_MODAL), 'the error box is not modal')
-    # The toolkit names the box by its kind; the box's own title bar (the
-    # toolkit draws it on Wayland) shows the title, the box the message.
-    check(box.name == toolkit_text(LOCALE, 'Error'), 'error box named %r' % box.name)
+    # The toolkit names the box by its kind (GTK 3 up to Debian 12's) or,
+    # as later ones do on Wayland, by its title; the box's own title bar
+    # (the toolkit draws it on Wayland) shows the title, the box the
+    # message.
+    title = texts.get(language, 'unit1.msginputerror')
+    check(box.name in (toolkit_text(LOCALE, 'Error'), title), 'error box named %r' % box.name)
     shown = sorted(n.name for n in descendants(box) if role(n) == pyatspi.ROLE_LABEL and showing(n))
     want = sorted([texts.get(language, 'unit1.msginputerror'), texts.get(language, message_key)])
     check(shown == want, 'error box shows %r, not %r' % (shown, want))
