@@ -23,7 +23,7 @@ import sys
 import pyatspi
 
 from at_spi_driver import (Program, Texts, check, counts, descendants, entry_labelled_by,
-                           expect_labels, expected_counts, locale_env, log, press,
+                           expect_labels, expected_counts, locale_env, log, own_lines, press,
                            press_aside, role, run, set_text, set_text_aside, showing, text_of,
                            toolkit, toolkit_text, wait_for)
 
@@ -327,7 +327,7 @@ def main():
     finally:
         program.stop()
 
-    stderr = program.stderr_text()
+    stderr = own_lines(program.stderr_text())
     seat_line = no_seat()
     unexpected = [line for line in stderr.splitlines() if line and not seat_line.fullmatch(line)]
     log('standard error: %d line(s) about the missing seat' % len(seat_line.findall(stderr)))
