@@ -322,20 +322,39 @@ void ShowMessageIcon(GtkMessageDialog* dialog, DialogIcon icon, std::string_view
   const char* name = MessageIconName(icon);
   if (name == nullptr) return;
   const int scale = ScaleFactor(GTK_WIDGET(dialog));
-  // Loaded at its size in device pixels, so that a screen at scale 2 gets
-  // the theme's own drawing at 96 x 96 rather than 48 x 48 enlarged.
-  ObjectRef<GdkPixbuf> pixbuf(
-      gtk_icon_theme_load_icon_for_scale(gtk_icon_theme_get_default(), name, kDialogIconSize, scale,
-                                         GTK_ICON_LOOKUP_FORCE_SIZE, nullptr));
+  // The theme's drawing where it has one at least as large as the screen
+  // needs (or a scalable one): GTK would enlarge a smaller one smoothly,
+  // and its own last resort for the name is a 16-pixel picture.
+  GtkIconTheme* theme = gtk_icon_theme_get_default();
+  ObjectRef<GdkPixbuf> pixbuf;
+  ObjectRef<GdkPixbuf> enlarged;
+  if (GtkIconInfo* info = gtk_icon_theme_lookup_icon_for_scale(theme, name, kDialogIconSize, scale,
+                                                               GTK_ICON_LOOKUP_FORCE_SIZE)) {
+    const char* file = gtk_icon_info_get_filename(info);
+    const bool scalable = file != nullptr && g_str_has_suffix(file, ".svg");
+    const bool large_enough =
+        gtk_icon_info_get_base_size(info) * gtk_icon_info_get_base_scale(info) >=
+        kDialogIconSize * scale;
+    ObjectRef<GdkPixbuf> loaded(gtk_icon_info_load_icon(info, nullptr));
+    if (scalable || large_enough) {
+      pixbuf = std::move(loaded);
+    } else {
+      enlarged = std::move(loaded);
+    }
+    g_object_unref(info);
+  }
   int drawn_for = scale;
   if (!pixbuf && icon == DialogIcon::Error && !own_picture.empty()) {
-    // A theme without the icon (Adwaita 44 and later keep only the
-    // symbolic one): the program's own picture.
+    // A theme without the icon at this size (Adwaita 44 and later keep only
+    // the symbolic one, Adwaita 43 none larger than 48 pixels): the
+    // program's own picture, drawn for the scale where it has that.
     if (scale > 1) pixbuf = LoadScaledPixbuf(own_picture, scale);
-    if (!pixbuf) {
-      pixbuf = FindPixbuf(own_picture);
-      drawn_for = 1;
-    }
+    if (!pixbuf && scale == 1) pixbuf = FindPixbuf(own_picture);
+  }
+  if (!pixbuf && enlarged) pixbuf = std::move(enlarged);
+  if (!pixbuf && icon == DialogIcon::Error && !own_picture.empty()) {
+    pixbuf = FindPixbuf(own_picture);
+    drawn_for = 1;
   }
   if (!pixbuf) return;
   GtkWidget* image = gtk_image_new();
