@@ -131,7 +131,9 @@ void OnEntryActivate(GtkEntry*, gpointer data) {
 // show a modal box: the caller would wait until the box is answered. So a
 // change made that way is one change that ends from an idle handler, after
 // the caller has its answer: the text is new at once, the change event
-// follows.
+// follows. At high priority: before the toolkit serves the next request,
+// so that a caller that reads the window next finds the handler's work
+// done (or its box open).
 struct EditableText {
   AtkEditableTextIface* iface = nullptr;
   void (*set_text_contents)(AtkEditableText*, const gchar*) = nullptr;
@@ -160,7 +162,9 @@ class AccessibleChange {
   AccessibleChange(const AccessibleChange&) = delete;
   AccessibleChange& operator=(const AccessibleChange&) = delete;
   ~AccessibleChange() {
-    if (edit_ != nullptr) g_idle_add(&EndAccessibleChange, g_object_ref(widget_));
+    if (edit_ != nullptr) {
+      g_idle_add_full(G_PRIORITY_HIGH, &EndAccessibleChange, g_object_ref(widget_), nullptr);
+    }
   }
 
  private:

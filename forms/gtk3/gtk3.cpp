@@ -398,14 +398,15 @@ gboolean ClickNow(gpointer data) {
 }
 
 // GTK 3's button accessible clicks at once, inside the assistive
-// technology's call; a layer's button clicks once the call is answered.
+// technology's call; a layer's button clicks once the call is answered,
+// before the toolkit serves the caller's next request.
 gboolean DoActionLater(AtkAction* action, gint index) {
   GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
   if (index != 0 || widget == nullptr || !GTK_IS_BUTTON(widget) || ControlOf(widget) == nullptr) {
     return toolkit_do_action(action, index);
   }
   if (!gtk_widget_is_sensitive(widget) || !gtk_widget_get_visible(widget)) return FALSE;
-  g_idle_add(&ClickNow, g_object_ref(widget));
+  g_idle_add_full(G_PRIORITY_HIGH, &ClickNow, g_object_ref(widget), nullptr);
   return TRUE;
 }
 
