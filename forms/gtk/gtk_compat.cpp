@@ -116,6 +116,10 @@ ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path) {
   return pixbuf;
 }
 
+ObjectRef<GdkPixbuf> FindPixbuf(std::string_view path) {
+  return ReadPicture(path);
+}
+
 ObjectRef<GdkPixbuf> LoadScaledPixbuf(std::string_view path, int scale) {
   const std::size_t slash = path.rfind('/');
   std::size_t dot = path.rfind('.');

@@ -102,6 +102,9 @@ ObjectRef<GdkPixbuf> LoadPixbuf(std::string_view path);
 // pixel: its resource path with "@<scale>x" before the extension
 // ("pictures/close@2x.png"), or null where the bundle has none.
 ObjectRef<GdkPixbuf> LoadScaledPixbuf(std::string_view path, int scale);
+// The picture at `path`, or null where the bundle has none; throws
+// EFormatError for one that cannot be read.
+ObjectRef<GdkPixbuf> FindPixbuf(std::string_view path);
 
 // Shows a compiled-in picture in a GtkImage, drawn for the screen's scale
 // factor where the bundle has it so (throws EResNotFound / EFormatError);
@@ -174,6 +177,19 @@ bool SetStandardOkPicture(GtkWidget* image);
 
 // The label of a message dialog's standard OK and Cancel buttons.
 const char* StandardButtonLabel(bool ok);
+
+// Shows the picture of its kind in a message dialog's icon place, where the
+// toolkit draws none itself (GTK 3): the icon theme's, at the size of a
+// dialog's icon and drawn for the dialog's scale factor, else for an error
+// the program's own picture `own_picture` (from the compiled-in resources,
+// its "@2x" copy at scale 2), else none.
+void ShowMessageIcon(GtkMessageDialog* dialog, DialogIcon icon, std::string_view own_picture);
+
+// An assistive technology's click on one of the layer's buttons runs from
+// an idle handler, after the caller has its answer, as GTK+ 2 does it: a
+// click that opens a modal window must not hold the caller until the
+// window closes. Called for each button; the first one sets it up for all.
+void DeferAccessibleClicks(GtkWidget* button);
 
 // Takes away the icon GTK gave a realised window from its transient parent
 // or the default.

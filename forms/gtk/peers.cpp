@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/exception.h"
 #include "forms/application.h"
@@ -121,6 +122,98 @@ void OnEntryChanged(GtkEditable*, gpointer data) {
 void OnEntryActivate(GtkEntry*, gpointer data) {
   auto* edit = static_cast<Edit*>(data);
   Guard([edit] { edit->SelectAll(); });
+}
+
+// ---- Entry: text changed by assistive technology
+
+// The toolkit's accessible entry changes the text inside the assistive
+// technology's call, and with it runs the change event, whose handler may
+// show a modal box: the caller would wait until the box is answered. So a
+// change made that way is one change that ends from an idle handler, after
+// the caller has its answer: the text is new at once, the change event
+// follows. At high priority: before the toolkit serves the next request,
+// so that a caller that reads the window next finds the handler's work
+// done (or its box open).
+struct EditableText {
+  AtkEditableTextIface* iface = nullptr;
+  void (*set_text_contents)(AtkEditableText*, const gchar*) = nullptr;
+  void (*insert_text)(AtkEditableText*, const gchar*, gint, gint*) = nullptr;
+  void (*delete_text)(AtkEditableText*, gint, gint) = nullptr;
+  void (*cut_text)(AtkEditableText*, gint, gint) = nullptr;
+};
+EditableText toolkit_editable_text;
+
+gboolean EndAccessibleChange(gpointer data) {
+  auto* widget = static_cast<GtkWidget*>(data);
+  // Null once the entry's control has gone.
+  if (Edit* edit = EditOf(widget)) Guard([edit] { edit->EndUserChange(); });
+  g_object_unref(widget);
+  return G_SOURCE_REMOVE;
+}
+
+// Brackets one change made through the accessible text interface.
+class AccessibleChange {
+ public:
+  explicit AccessibleChange(AtkEditableText* text)
+      : widget_(gtk_accessible_get_widget(GTK_ACCESSIBLE(text))),
+        edit_(widget_ != nullptr ? EditOf(widget_) : nullptr) {
+    if (edit_ != nullptr) edit_->BeginUserChange();
+  }
+  AccessibleChange(const AccessibleChange&) = delete;
+  AccessibleChange& operator=(const AccessibleChange&) = delete;
+  ~AccessibleChange() {
+    if (edit_ != nullptr) {
+      g_idle_add_full(G_PRIORITY_HIGH, &EndAccessibleChange, g_object_ref(widget_), nullptr);
+    }
+  }
+
+ private:
+  GtkWidget* widget_;
+  Edit* edit_;
+};
+
+void SetTextContentsLater(AtkEditableText* text, const gchar* string) {
+  AccessibleChange change(text);
+  toolkit_editable_text.set_text_contents(text, string);
+}
+
+void InsertTextLater(AtkEditableText* text, const gchar* string, gint length, gint* position) {
+  AccessibleChange change(text);
+  toolkit_editable_text.insert_text(text, string, length, position);
+}
+
+void DeleteTextLater(AtkEditableText* text, gint start, gint end) {
+  AccessibleChange change(text);
+  toolkit_editable_text.delete_text(text, start, end);
+}
+
+void CutTextLater(AtkEditableText* text, gint start, gint end) {
+  AccessibleChange change(text);
+  toolkit_editable_text.cut_text(text, start, end);
+}
+
+// Sets it up for the accessible entry class, at its first entry: every
+// entry's accessible (the layer's all are of one class) shares its table.
+// Without an accessibility bridge (GTK+ 2 without gail) the accessible
+// object has no text interface, and nothing can change the text that way.
+void DeferAccessibleChanges(GtkWidget* entry) {
+  AtkObject* accessible = gtk_widget_get_accessible(entry);
+  if (toolkit_editable_text.iface != nullptr || !ATK_IS_EDITABLE_TEXT(accessible)) return;
+  AtkEditableTextIface* iface = ATK_EDITABLE_TEXT_GET_IFACE(accessible);
+  toolkit_editable_text.iface = iface;
+  if (iface->set_text_contents != nullptr) {
+    toolkit_editable_text.set_text_contents =
+        std::exchange(iface->set_text_contents, &SetTextContentsLater);
+  }
+  if (iface->insert_text != nullptr) {
+    toolkit_editable_text.insert_text = std::exchange(iface->insert_text, &InsertTextLater);
+  }
+  if (iface->delete_text != nullptr) {
+    toolkit_editable_text.delete_text = std::exchange(iface->delete_text, &DeleteTextLater);
+  }
+  if (iface->cut_text != nullptr) {
+    toolkit_editable_text.cut_text = std::exchange(iface->cut_text, &CutTextLater);
+  }
 }
 
 // A green check mark of 16 x 16 pixels, for themes without a stock OK
@@ -373,6 +466,7 @@ class EntryPeer : public WidgetPeer<NativeEntry> {
     PrepareEntryInputMethod(widget_, edit);
     Connect(widget_, "focus-in-event", &HandBackInputMethod, nullptr);
     Connect(widget_, "key-press-event", &HandBackInputMethod, nullptr);
+    DeferAccessibleChanges(widget_);
   }
   ~EntryPeer() override { ForgetEntryInputMethod(widget_, static_cast<Edit&>(control_)); }
 
@@ -402,6 +496,7 @@ class ButtonPeerBase : public WidgetPeer<Interface> {
  public:
   ButtonPeerBase(Button& button, GtkWidget* widget) : WidgetPeer<Interface>(button, widget) {
     Connect(widget, "clicked", &OnButtonClicked, &button);
+    DeferAccessibleClicks(widget);
   }
   // The caption (with its picture, if any) inside the button's frame.
   Ink TextInk() const override {
@@ -528,6 +623,8 @@ class ImagePeer : public WidgetPeer<NativeImage> {
 };
 
 GdkPixbuf* application_icon = nullptr;
+// The icon at every size the program has it: 1x, then 2x where it exists.
+GList* application_icons = nullptr;
 
 gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   auto* form = static_cast<Form*>(data);
@@ -562,7 +659,10 @@ class WindowPeer : public WidgetPeer<NativeWindow> {
       gtk_window_set_type_hint(
           Window(), dialog_frame_ ? GDK_WINDOW_TYPE_HINT_DIALOG : GDK_WINDOW_TYPE_HINT_NORMAL);
     }
-    gtk_window_set_icon(Window(), with_icon ? application_icon : nullptr);
+    // Every size, for the window system to take the one it shows sharpest.
+    gtk_window_set_icon_list(Window(), with_icon ? application_icons : nullptr);
+    // To assistive technologies a dialog frame is a dialog, not a frame.
+    atk_object_set_role(Accessible(), dialog_frame_ ? ATK_ROLE_DIALOG : ATK_ROLE_FRAME);
   }
 
   void SetClientSize(int width, int height) override {
@@ -647,10 +747,17 @@ GdkPixbuf* ApplicationIcon() noexcept {
   return application_icon;
 }
 
+GList* ApplicationIcons() noexcept {
+  return application_icons;
+}
+
 namespace detail {
-void SetApplicationIcon(GdkPixbuf* icon) noexcept {
-  if (application_icon != nullptr) g_object_unref(application_icon);
+void SetApplicationIcon(GdkPixbuf* icon, GdkPixbuf* icon_2x) noexcept {
+  g_list_free_full(application_icons, &g_object_unref);
+  application_icons = nullptr;
   application_icon = icon;
+  if (icon_2x != nullptr) application_icons = g_list_prepend(application_icons, icon_2x);
+  if (icon != nullptr) application_icons = g_list_prepend(application_icons, icon);
 }
 }  // namespace detail
 

@@ -10,11 +10,14 @@
 #include "forms/native.h"
 
 namespace forms::gtk::detail {
-void SetApplicationIcon(GdkPixbuf* icon) noexcept;
+void SetApplicationIcon(GdkPixbuf* icon, GdkPixbuf* icon_2x) noexcept;
 }  // namespace forms::gtk::detail
 
 namespace forms::native {
 namespace {
+
+// Where the program keeps its own error picture, beside MAINICON.
+constexpr char kOwnErrorPicture[] = "DIALOGERROR";
 
 // The window that is active now, for message boxes to stay above: else the
 // main window, when it shows.
@@ -88,7 +91,11 @@ double ScreenResolution() {
 }
 
 void LoadApplicationIcon(std::string_view resource_path) {
-  gtk::detail::SetApplicationIcon(gtk::LoadPixbuf(resource_path).release());
+  gtk::ObjectRef<GdkPixbuf> icon = gtk::LoadPixbuf(resource_path);
+  // Its 2x drawing too, where the bundle has one, for a desktop at scale 2
+  // (and any that wants a larger icon) to show it sharp.
+  gtk::ObjectRef<GdkPixbuf> icon_2x = gtk::LoadScaledPixbuf(resource_path, 2);
+  gtk::detail::SetApplicationIcon(icon.release(), icon_2x.release());
 }
 
 bool HasApplicationIcon() {
@@ -109,6 +116,8 @@ int RunMessageDialog(const MessageDialog& spec, const bool* stop) {
   GtkWidget* dialog =
       gtk_message_dialog_new(ActiveWindow(), GTK_DIALOG_MODAL, MessageType(spec.icon),
                              GTK_BUTTONS_NONE, "%s", text.c_str());
+  // The program's own error picture, for themes without one.
+  gtk::ShowMessageIcon(GTK_MESSAGE_DIALOG(dialog), spec.icon, kOwnErrorPicture);
   for (const DialogButton& button : spec.buttons) {
     const std::string label = button.kind == DialogButton::Kind::Ok ? gtk::StandardButtonLabel(true)
                               : button.kind == DialogButton::Kind::Cancel

@@ -31,5 +31,8 @@ GtkIMContext* EntryInputMethod(GtkWidget* entry) noexcept;
 
 // The application icon every window but a dialog's frame carries, or null.
 GdkPixbuf* ApplicationIcon() noexcept;
+// The same icon at every size the program has it (1x, then 2x), as windows
+// carry it; null when there is none.
+GList* ApplicationIcons() noexcept;
 
 }  // namespace forms::gtk

@@ -148,6 +148,15 @@ const char* StandardButtonLabel(bool ok) {
   return ok ? GTK_STOCK_OK : GTK_STOCK_CANCEL;
 }
 
+void ShowMessageIcon(GtkMessageDialog*, DialogIcon, std::string_view) {
+  // GTK+ 2 shows its stock picture for the message type (48 x 48, named
+  // as the type for assistive technologies).
+}
+
+void DeferAccessibleClicks(GtkWidget*) {
+  // The accessibility module (gail) clicks from an idle handler itself.
+}
+
 void CentreOnScreen(GtkWindow* window) {
   // An X display always has its core pointer.
   gtk_window_set_position(window, GTK_WIN_POS_CENTER);

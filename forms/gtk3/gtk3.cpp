@@ -292,6 +292,138 @@ const char* StandardButtonLabel(bool ok) {
   return ok ? g_dgettext("gtk30", "_OK") : g_dgettext("gtk30", "_Cancel");
 }
 
+// ---- Message dialog icons
+
+namespace {
+
+// The icon theme's name for each kind of message.
+const char* MessageIconName(DialogIcon icon) {
+  switch (icon) {
+    case DialogIcon::Error:
+      return "dialog-error";
+    case DialogIcon::Question:
+      return "dialog-question";
+    case DialogIcon::Warning:
+      return "dialog-warning";
+    case DialogIcon::Information:
+      return "dialog-information";
+    case DialogIcon::None:
+      break;
+  }
+  return nullptr;
+}
+
+// The size of a dialog's icon in logical pixels (GTK_ICON_SIZE_DIALOG).
+constexpr int kDialogIconSize = 48;
+
+}  // namespace
+
+void ShowMessageIcon(GtkMessageDialog* dialog, DialogIcon icon, std::string_view own_picture) {
+  const char* name = MessageIconName(icon);
+  if (name == nullptr) return;
+  const int scale = ScaleFactor(GTK_WIDGET(dialog));
+  // The theme's drawing where it has one at least as large as the screen
+  // needs (or a scalable one): GTK would enlarge a smaller one smoothly,
+  // and its own last resort for the name is a 16-pixel picture.
+  GtkIconTheme* theme = gtk_icon_theme_get_default();
+  ObjectRef<GdkPixbuf> pixbuf;
+  ObjectRef<GdkPixbuf> enlarged;
+  if (GtkIconInfo* info = gtk_icon_theme_lookup_icon_for_scale(theme, name, kDialogIconSize, scale,
+                                                               GTK_ICON_LOOKUP_FORCE_SIZE)) {
+    const char* file = gtk_icon_info_get_filename(info);
+    const bool scalable = file != nullptr && g_str_has_suffix(file, ".svg");
+    const bool large_enough =
+        gtk_icon_info_get_base_size(info) * gtk_icon_info_get_base_scale(info) >=
+        kDialogIconSize * scale;
+    ObjectRef<GdkPixbuf> loaded(gtk_icon_info_load_icon(info, nullptr));
+    if (scalable || large_enough) {
+      pixbuf = std::move(loaded);
+    } else {
+      enlarged = std::move(loaded);
+    }
+    g_object_unref(info);
+  }
+  int drawn_for = scale;
+  if (!pixbuf && icon == DialogIcon::Error && !own_picture.empty()) {
+    // A theme without the icon at this size (Adwaita 44 and later keep only
+    // the symbolic one, Adwaita 43 none larger than 48 pixels): the
+    // program's own picture, drawn for the scale where it has that.
+    if (scale > 1) pixbuf = LoadScaledPixbuf(own_picture, scale);
+    if (!pixbuf && scale == 1) pixbuf = FindPixbuf(own_picture);
+  }
+  if (!pixbuf && enlarged) pixbuf = std::move(enlarged);
+  if (!pixbuf && icon == DialogIcon::Error && !own_picture.empty()) {
+    pixbuf = FindPixbuf(own_picture);
+    drawn_for = 1;
+  }
+  if (!pixbuf) return;
+  GtkWidget* image = gtk_image_new();
+  ShowPixbuf(image, pixbuf.get(), drawn_for);
+  // Where GTK 3.24 puts a picture it is given (gtk_message_dialog_set_image,
+  // which also turns the dialog's message type to "other"): left of the
+  // texts, at their top.
+  GtkWidget* texts = gtk_widget_get_parent(gtk_message_dialog_get_message_area(dialog));
+  if (texts == nullptr || !GTK_IS_BOX(texts)) {
+    gtk_widget_destroy(image);
+    return;
+  }
+  gtk_widget_set_halign(image, GTK_ALIGN_CENTER);
+  gtk_widget_set_valign(image, GTK_ALIGN_START);
+  gtk_box_pack_start(GTK_BOX(texts), image, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(texts), image, 0);
+  // Named as GTK+ 2 names its icon: by the kind of message, which is the
+  // dialog's own accessible name.
+  const char* kind = atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(dialog)));
+  if (kind != nullptr) atk_object_set_name(gtk_widget_get_accessible(image), kind);
+  gtk_widget_show(image);
+}
+
+// ---- Accessible clicks
+
+namespace {
+
+using DoAction = gboolean (*)(AtkAction*, gint);
+AtkActionIface* deferred_actions = nullptr;
+DoAction toolkit_do_action = nullptr;
+
+gboolean ClickNow(gpointer data) {
+  auto* button = static_cast<GtkWidget*>(data);
+  // The button may have gone or been disabled since it was pressed.
+  if (ControlOf(button) != nullptr && gtk_widget_is_sensitive(button) &&
+      gtk_widget_get_visible(button)) {
+    gtk_button_clicked(GTK_BUTTON(button));
+  }
+  g_object_unref(button);
+  return G_SOURCE_REMOVE;
+}
+
+// GTK 3's button accessible clicks at once, inside the assistive
+// technology's call; a layer's button clicks once the call is answered,
+// before the toolkit serves the caller's next request.
+gboolean DoActionLater(AtkAction* action, gint index) {
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
+  if (index != 0 || widget == nullptr || !GTK_IS_BUTTON(widget) || ControlOf(widget) == nullptr) {
+    return toolkit_do_action(action, index);
+  }
+  if (!gtk_widget_is_sensitive(widget) || !gtk_widget_get_visible(widget)) return FALSE;
+  g_idle_add_full(G_PRIORITY_HIGH, &ClickNow, g_object_ref(widget), nullptr);
+  return TRUE;
+}
+
+}  // namespace
+
+void DeferAccessibleClicks(GtkWidget* button) {
+  AtkObject* accessible = gtk_widget_get_accessible(button);
+  if (!ATK_IS_ACTION(accessible)) return;
+  // The button accessible class's own table of the action interface: every
+  // plain button shares it, the toolkit's own (a message dialog's) too,
+  // which keep the toolkit's way.
+  AtkActionIface* iface = ATK_ACTION_GET_IFACE(accessible);
+  if (deferred_actions != nullptr || iface->do_action == nullptr) return;
+  deferred_actions = iface;
+  toolkit_do_action = std::exchange(iface->do_action, &DoActionLater);
+}
+
 void CentreOnScreen(GtkWindow* window) {
   // A display without a seat (a Wayland compositor with no input devices)
   // has no pointer to find the monitor by: asked to centre, GTK would

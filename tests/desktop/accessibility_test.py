@@ -14,10 +14,12 @@ import sys
 
 import pyatspi
 
-from at_spi_driver import (Program, Texts, check, counts, descendants, entry_labelled_by,
-                           expected_counts, label_for, log, press, press_aside, role, run,
-                           text_of, type_keys, wait_for)
+from at_spi_driver import (Program, Texts, check, check_error_icon, counts, descendants,
+                           entry_labelled_by, expect_labels, expected_counts, label_for, log,
+                           press, press_at_once, role, run, set_text, set_text_at_once,
+                           showing, shown_icons, text_of, type_keys, wait_for)
 
+ABOUT_LABELS = ['tfabout.label%d.caption' % i for i in range(1, 6)]
 PICTURE_BUTTON_NAMES = {'ru': ('Закрыть', 'О программе'), 'en': ('Close', 'About')}
 
 
@@ -106,19 +108,50 @@ def main():
         if screenshot_dir:
             program.screenshot(os.path.join(screenshot_dir, 'main-window-en.png'))
 
-        # About by its action opens the dialog; its OK button closes it.
-        opener = press_aside(program, about_button)
+        # About by its action, on this client's one connection: the call
+        # comes back at once, and the same client reads the dialog, a
+        # dialog to it, and closes it with its OK.
+        press_at_once(about_button)
         about_title = texts.en('tfabout.caption')
         dialog = wait_for(lambda: [w for w in program.windows() if w.name == about_title],
                           'the About dialog')[0]
-        log('dialog:', dialog.getRoleName(), dialog.name)
-        ok = program.find(lambda n: role(n) == pyatspi.ROLE_PUSH_BUTTON, root=dialog,
+        log('dialog:', role(dialog), dialog.name)
+        check(dialog.getRole() == pyatspi.ROLE_DIALOG, 'the About dialog is a %r, not a dialog'
+              % role(dialog))
+        check(dialog.getState().contains(pyatspi.STATE_MODAL), 'the About dialog is not modal')
+        expect_labels(dialog, texts, 'en', ABOUT_LABELS, [], 'the About dialog')
+        ok = program.find(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON, root=dialog,
                           what="the About dialog's button")
         log('dialog button:', ok.name)
         press(ok)
-        wait_for(lambda: not [w for w in program.windows() if w.name == about_title],
-                 'the About dialog to close')
-        opener.wait()
+        wait_for(lambda: program.windows() == [program.frame], 'the About dialog to close')
+        check(program.frame.getRole() == pyatspi.ROLE_FRAME, 'the main window is no frame')
+
+        # A text set through the accessible text interface whose change
+        # brings an error box: the call comes back at once, the text reads
+        # anew, and the same client finds the box, its icon and message,
+        # and answers it.
+        set_text_at_once(ldest, 'x')
+        check(text_of(ldest) == 'x', 'the inductance reads %r' % text_of(ldest))
+        box = wait_for(lambda: [w for w in program.windows()
+                                if w.getRole() == pyatspi.ROLE_ALERT], 'the error box')
+        check(len(box) == 1, '%d error boxes' % len(box))
+        box = box[0]
+        check(box.getState().contains(pyatspi.STATE_MODAL), 'the error box is not modal')
+        check_error_icon(box)
+        shown = [n.name for n in descendants(box)
+                 if n.getRole() == pyatspi.ROLE_LABEL and showing(n)]
+        check(texts.en('unit1.msgnumallowed') in shown, 'the error box shows %r' % shown)
+        log('error box %r: %r, its icon named %r' % (box.name, shown, shown_icons(box)[0].name))
+        press(program.find(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON, root=box,
+                           what="the error box's OK"))
+        wait_for(lambda: program.windows() == [program.frame], 'the error box to close')
+        # Behind the box the counts went to 0; a good value brings them back.
+        wait_for(lambda: [c for _, c in read_counts(program, texts, 'en')] == ['0'] * 7,
+                 'the counts at 0 after the error box')
+        set_text(ldest, '10')
+        wait_for(lambda: [c for _, c in read_counts(program, texts, 'en')] == want,
+                 'the counts for L = 10 again')
 
         # RU by its action: the Russian names come back.
         press(ru_button)

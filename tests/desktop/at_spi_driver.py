@@ -25,7 +25,7 @@ import time
 import gi
 
 gi.require_version('Atspi', '2.0')
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 # Polling limit: only keeps a broken run from hanging on a loaded machine; no
@@ -211,15 +211,84 @@ def expect_labels(root, texts, language, keys, extra, what):
 
 def press(node):
     """Runs the node's first accessible action ("click" for a button).
-    GTK+ 2 runs a click later, from an idle handler, GTK 3 at once after
-    answering; callers wait for its effect either way. Its answer is only
-    reported: a click that closes a dialog can take the button away before
-    the answer is made. A click that opens a modal window is press_aside's."""
+    The program's buttons click just after answering (GTK+ 2's from an idle
+    handler), the toolkit's own (a message box's) under GTK 3 at once;
+    callers wait for its effect either way. Its answer is only reported: a
+    click that closes a dialog can take the button away before the answer
+    is made. A click that opens a modal window is press_at_once's."""
     name = node.name
     action = node.queryAction()
     check(action.nActions > 0, 'no action on ' + repr(name))
     if not action.doAction(0):
         log('note: the action on %r answered false' % name)
+
+
+def at_once(what, request):
+    """Makes one request on this client's own connection with a call limit
+    of one second, enforced from the program's start on, and returns its
+    answer: a request that opens a modal window must be answered before the
+    window closes, or the assistive technology that made it could not go on
+    to read the window and answer it. No answer within the limit fails."""
+    Atspi.set_timeout(AT_ONCE_MS, 0)
+    try:
+        return request()
+    except GLib.Error as error:
+        raise Failure('%s: no answer within %d ms (%s)' % (what, AT_ONCE_MS, error.message))
+    finally:
+        Atspi.set_timeout(*ATSPI_LIMITS_MS)
+
+
+# The call limit of at_once, and libatspi's own limits (a call, and the
+# time after an application's start during which it enforces none), which
+# every other request keeps.
+AT_ONCE_MS = 1000
+ATSPI_LIMITS_MS = (800, 15000)
+
+
+def press_at_once(node):
+    """Presses a button by its action; the call must come back at once,
+    even when the click opens a modal window, and so must the next request:
+    the accessibility bridge may answer before it acts, and a click that
+    runs its modal window inside the bridge's call holds every later
+    request of the connection."""
+    name = node.name
+    check(at_once('the action on %r' % name, lambda: node.queryAction().doAction(0)),
+          'the action on %r answered false' % name)
+    at_once('the next request after the action on %r' % name, lambda: extents_of(node))
+
+
+def set_text_at_once(entry, text):
+    """Sets an entry's whole text through the accessible text interface;
+    the call must come back at once, even when the change handler shows an
+    error box. The text reads anew at once; the change handler has run, or
+    shown its box, before the program serves the next request."""
+    check(at_once('setting %r' % text, lambda: entry.queryEditableText().setTextContents(text)),
+          'setting %r refused' % text)
+    at_once('the next request after setting %r' % text, lambda: extents_of(entry))
+
+
+def extents_of(node):
+    """Where a node is on the desktop: a request the client never answers
+    from its cache."""
+    return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def shown_icons(root):
+    """The pictures under root that show (role icon or image)."""
+    return [n for n in descendants(root)
+            if n.getRole() in (pyatspi.ROLE_ICON, pyatspi.ROLE_IMAGE) and showing(n)]
+
+
+def check_error_icon(box):
+    """An error box's icon: one picture of 48 x 48 pixels beside the text,
+    named as the box is, by the kind of message."""
+    icons = shown_icons(box)
+    check(len(icons) == 1, 'the error box shows %d icons' % len(icons))
+    extents = extents_of(icons[0])
+    check((extents.width, extents.height) == (48, 48),
+          'the error icon is %d x %d' % (extents.width, extents.height))
+    check(icons[0].name == box.name, 'the error icon is named %r, the box %r'
+          % (icons[0].name, box.name))
 
 
 # ---- The program.
@@ -395,7 +464,8 @@ def set_text_aside(program, entry, text):
 
 def set_text(entry, text):
     """Sets an entry's whole text through the accessible text interface, as
-    one change; the program's change handler has run when it returns."""
+    one change; the program's change handler has run before the program
+    serves the next request."""
     check(entry.queryEditableText().setTextContents(text), 'setting %r refused' % text)
 
 

@@ -3,8 +3,8 @@
 (tests/desktop/with-weston), used through AT-SPI alone: the compositor has
 no seat, so there are no keys or pointer to use. Entry texts are set
 through the accessible text interface, buttons pressed by their accessible
-action; what opens a modal window is asked for by a second client, while
-this one finds the window, reads it and answers it.
+action; what opens a modal window comes back at once, and the same client
+finds the window, reads it and answers it.
 
   wayland_test.py PROGRAM CATALOG_DIR WORK_DIR SCALE
 
@@ -22,10 +22,10 @@ import sys
 
 import pyatspi
 
-from at_spi_driver import (Program, Texts, check, counts, descendants, entry_labelled_by,
-                           expect_labels, expected_counts, locale_env, log, own_lines, press,
-                           press_aside, role, run, set_text, set_text_aside, showing, text_of,
-                           toolkit, toolkit_text, wait_for)
+from at_spi_driver import (Program, Texts, check, check_error_icon, counts, descendants,
+                           entry_labelled_by, expect_labels, expected_counts, locale_env, log,
+                           own_lines, press, press_at_once, role, run, set_text,
+                           set_text_at_once, showing, text_of, toolkit, toolkit_text, wait_for)
 
 # The locale the program runs under: the toolkit's own words are its English.
 LOCALE = 'C.UTF-8'
@@ -192,7 +192,7 @@ class MainWindow:
 
 
 def alerts(program):
-    return [w for w in program.windows() if role(w) == pyatspi.ROLE_ALERT]
+    return [w for w in program.windows() if w.getRole() == pyatspi.ROLE_ALERT]
 
 
 def answer_error_box(program, texts, language, message_key):
@@ -207,6 +207,7 @@ def answer_error_box(program, texts, language, message_key):
     # message.
     title = texts.get(language, 'unit1.msginputerror')
     check(box.name in (toolkit_text(LOCALE, 'Error'), title), 'error box named %r' % box.name)
+    check_error_icon(box)
     shown = sorted(n.name for n in descendants(box) if role(n) == pyatspi.ROLE_LABEL and showing(n))
     want = sorted([texts.get(language, 'unit1.msginputerror'), texts.get(language, message_key)])
     check(shown == want, 'error box shows %r, not %r' % (shown, want))
@@ -219,19 +220,17 @@ def answer_error_box(program, texts, language, message_key):
 
 
 def enter_bad(window, cases):
-    """Each text set from a second client, its boxes answered in turn."""
+    """Each text set at once, its boxes answered in turn by the same
+    client."""
     program, texts = window.program, window.texts
     for name, text, messages, inductance, diameter in cases:
         entry = window.entries[name]
-        request = set_text_aside(program, entry, text)
+        set_text_at_once(entry, text)
+        check(text_of(entry) == text, '%s reads %r' % (name, text_of(entry)))
         for message in messages:
             answer_error_box(program, texts, window.language, message)
-        # The change is over once the request returns; no further box.
-        wait_for(lambda: request.done() or alerts(program), 'the change of %s to %r'
-                 % (name, text))
+        # The change handler has run by the next request: no further box.
         check(not alerts(program), '%s = %r: a box more than %d' % (name, text, len(messages)))
-        request.wait()
-        check(text_of(entry) == text, '%s reads %r' % (name, text_of(entry)))
         check(program.windows() == [program.frame], 'windows after %r: %r'
               % (text, [w.name for w in program.windows()]))
         got = window.expect(inductance, diameter, '%s = %r' % (name, text))
@@ -242,9 +241,10 @@ def open_about(window):
     """Opens the About dialog, checks its texts and size, closes it by OK."""
     program, texts, language = window.program, window.texts, window.language
     title = texts.get(language, 'tfabout.caption')
-    opener = press_aside(program, window.about)
+    press_at_once(window.about)
     about = wait_for(lambda: [w for w in program.windows() if w.name == title],
                      'the About dialog')[0]
+    check(about.getRole() == pyatspi.ROLE_DIALOG, 'the About dialog is a %r' % role(about))
     check(about.getState().contains(pyatspi.STATE_MODAL), 'the About dialog is not modal')
     ok_name = toolkit_text(LOCALE, '_OK')
     ok = program.find(lambda n: role(n) == pyatspi.ROLE_PUSH_BUTTON and n.name == ok_name, root=about,
@@ -254,7 +254,6 @@ def open_about(window):
     check_size(client, ABOUT_SIZE, 'About dialog client area')
     press(ok)
     wait_for(lambda: program.windows() == [program.frame], 'the About dialog to close')
-    opener.wait()
     log('About dialog in %s: %r' % (language, title))
 
 

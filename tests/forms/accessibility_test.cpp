@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/form.h"
 #include "forms/gtk/widgets.h"
 #include "forms/std_controls.h"
+#include "tests/forms/gui_support.h"
 
 namespace {
 
@@ -108,5 +110,71 @@ TEST_F(ControlAccessibility, NameAndDescriptionAreSetAndTheNameCanBeDropped) {
   EXPECT_EQ(label_->AccessibleDescription(), "МЛТ-0.125 (d = 1.7 мм) Кол-во витков");
   EXPECT_EQ(edit_->AccessibleDescription(), "");
 }
+
+#if GTK_CHECK_VERSION(3, 0, 0)
+// An assistive technology's request that makes the program open a modal
+// window (a click on "?", a text whose change shows an error box) must be
+// answered before the window closes: the click and the change event run
+// just after the request, from the event loop. GTK+ 2 has accessible
+// actions and texts only with its accessibility module (gail), which
+// desktop.accessibility loads.
+class AccessibleRequest : public ControlAccessibility {
+ protected:
+  // The widget's accessible, which has the interface.
+  static AtkObject* AccessibleWith(const forms::Control& control, GType iface) {
+    AtkObject* accessible = gtk_widget_get_accessible(forms::gtk::WidgetOf(control));
+    return G_TYPE_CHECK_INSTANCE_TYPE(accessible, iface) ? accessible : nullptr;
+  }
+
+  bool in_request_ = false;
+};
+
+TEST_F(AccessibleRequest, TextSetIsNewAtOnceAndOneChangeFollowsTheRequest) {
+  AtkObject* accessible = AccessibleWith(*edit_, ATK_TYPE_EDITABLE_TEXT);
+  ASSERT_NE(accessible, nullptr);
+  edit_->SetText("4");
+  struct Seen {
+    std::string text;
+    bool in_request;
+  };
+  std::vector<Seen> changes;
+  edit_->SetOnChange([&](forms::Component*) { changes.push_back({edit_->Text(), in_request_}); });
+
+  in_request_ = true;
+  atk_editable_text_set_text_contents(ATK_EDITABLE_TEXT(accessible), "12");
+  in_request_ = false;
+  EXPECT_EQ(edit_->Text(), "12");
+  ASSERT_TRUE(testing_gui::RunUntil([&] { return !changes.empty(); }));
+  testing_gui::Settle();
+  ASSERT_EQ(changes.size(), 1U);
+  EXPECT_EQ(changes[0].text, "12");
+  EXPECT_FALSE(changes[0].in_request) << "the change event ran inside the request";
+
+  // The same text again is no change.
+  atk_editable_text_set_text_contents(ATK_EDITABLE_TEXT(accessible), "12");
+  testing_gui::Settle();
+  EXPECT_EQ(changes.size(), 1U);
+}
+
+TEST_F(AccessibleRequest, ClickRunsOnceAfterTheRequest) {
+  AtkObject* accessible = AccessibleWith(*button_, ATK_TYPE_ACTION);
+  ASSERT_NE(accessible, nullptr);
+  std::vector<bool> clicks;  // whether each ran inside the request
+  button_->SetOnClick([&](forms::Component*) { clicks.push_back(in_request_); });
+
+  in_request_ = true;
+  EXPECT_TRUE(atk_action_do_action(ATK_ACTION(accessible), 0));
+  in_request_ = false;
+  ASSERT_TRUE(testing_gui::RunUntil([&] { return !clicks.empty(); }));
+  testing_gui::Settle();
+  EXPECT_EQ(clicks, std::vector<bool>{false});
+
+  // A button disabled before its click runs does not click.
+  EXPECT_TRUE(atk_action_do_action(ATK_ACTION(accessible), 0));
+  button_->SetEnabled(false);
+  testing_gui::Settle();
+  EXPECT_EQ(clicks.size(), 1U);
+}
+#endif
 
 }  // namespace

@@ -183,6 +183,31 @@ bool MoveWindowTo(GtkWidget* window, int x, int y) {
   });
 }
 
+std::vector<std::pair<int, int>> WindowIconSizes(GtkWidget* window) {
+  Display* d = XDisplay();
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<std::pair<int, int>> sizes;
+  // Width, height, then width x height pixels, for each icon; Xlib hands
+  // 32-bit items over as longs.
+  if (XGetWindowProperty(d, XidOf(window), XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                         XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i + 2 <= items;) {
+      const auto width = static_cast<int>(values[i]);
+      const auto height = static_cast<int>(values[i + 1]);
+      sizes.emplace_back(width, height);
+      i += 2 + static_cast<unsigned long>(width) * static_cast<unsigned long>(height);
+    }
+  }
+  if (data != nullptr) XFree(data);
+  return sizes;
+}
+
 bool HasProperty(GtkWidget* window, const char* property) {
   Display* d = XDisplay();
   Atom type = None;

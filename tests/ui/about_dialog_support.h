@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace about_test {
 
@@ -81,6 +83,9 @@ Rect ClientRect(GtkWidget* window);
 // it there.
 bool MoveWindowTo(GtkWidget* window, int x, int y);
 
+// The sizes of the icons the X window hands the window manager
+// (_NET_WM_ICON), width x height each, in the order given.
+std::vector<std::pair<int, int>> WindowIconSizes(GtkWidget* window);
 // Whether the X window carries the property (e.g. "_NET_WM_ICON").
 bool HasProperty(GtkWidget* window, const char* property);
 // Whether its WM_HINTS name an icon picture or icon window.

@@ -113,6 +113,10 @@ TEST_F(AboutDialogTest, IsCreatedHiddenAfterTheMainWindowWithDialogFrameAndNoIco
     EXPECT_STREQ(gtk_window_get_title(window), "О программе");
     EXPECT_FALSE(gtk_window_get_resizable(window));
     EXPECT_EQ(gtk_window_get_type_hint(window), GDK_WINDOW_TYPE_HINT_DIALOG);
+    // A dialog to assistive technologies too; the main window a frame.
+    EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(GTK_WIDGET(window))), ATK_ROLE_DIALOG);
+    EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(forms::gtk::WidgetOf(ui::fMain))),
+              ATK_ROLE_FRAME);
     EXPECT_EQ(gtk_window_get_icon(window), nullptr);
     EXPECT_FALSE(about_test::HasProperty(forms::gtk::WidgetOf(fAbout), "_NET_WM_ICON"));
     about_test::Rect client = about_test::ClientRect(forms::gtk::WidgetOf(fAbout));

@@ -116,6 +116,7 @@ bool Is2x(const std::string& path) {
 // The file of the source tree a 2x picture of the bundle is made from.
 std::string SourceOf2x(const std::string& path) {
   if (path == "MAINICON@2x") return "data/icons/chokecalc@2x.png";
+  if (path == "DIALOGERROR@2x") return "ui/pictures/error@2x.png";
   return "ui/" + path;
 }
 

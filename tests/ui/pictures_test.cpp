@@ -10,7 +10,11 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <exception>
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/application.h"
@@ -249,5 +253,179 @@ TEST_F(PicturesTest, ApplicationIconIsItsSourcePictureUnchanged) {
   EXPECT_EQ(Compare(forms::gtk::ApplicationIcon(), source.p), "");
   EXPECT_EQ(Compare(gtk_window_get_icon(GTK_WINDOW(forms::gtk::WidgetOf(fMain))), source.p), "");
 }
+
+// A desktop at scale 2 (or one that shows large icons) takes the icon drawn
+// at that size rather than the 1x one enlarged.
+TEST_F(PicturesTest, MainWindowCarriesTheIconAtBothSizes) {
+  GtkWidget* window = forms::gtk::WidgetOf(fMain);
+  GList* icons = gtk_window_get_icon_list(GTK_WINDOW(window));
+  ASSERT_EQ(g_list_length(icons), 2U);
+  Pixbuf one = DecodeSource("data/icons/chokecalc.png");
+  Pixbuf two = DecodeSource("data/icons/chokecalc@2x.png");
+  EXPECT_EQ(Compare(GDK_PIXBUF(g_list_nth_data(icons, 0)), one.p), "");
+  EXPECT_EQ(Compare(GDK_PIXBUF(g_list_nth_data(icons, 1)), two.p), "");
+  g_list_free(icons);
+  // As the window manager gets them.
+  EXPECT_TRUE(testing_gui::RunUntil([&] {
+    return about_test::WindowIconSizes(window) ==
+           (std::vector<std::pair<int, int>>{{64, 64}, {128, 128}});
+  }));
+}
+
+// ---- The error icon of the message boxes
+
+// The picture a message box shows beside its text: its one image that
+// shows, outside its buttons.
+GtkWidget* ShownIcon(GtkWidget* widget) {
+  if (GTK_IS_BUTTON(widget) || !gtk_widget_get_visible(widget)) return nullptr;
+  if (GTK_IS_IMAGE(widget)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* l = children; l != nullptr && found == nullptr; l = l->next) {
+    found = ShownIcon(GTK_WIDGET(l->data));
+  }
+  g_list_free(children);
+  return found;
+}
+
+// The icon as the box shows it: its size in logical pixels and the width
+// of the picture it holds in device pixels.
+struct SeenIcon {
+  bool found = false;
+  int width = 0;
+  int height = 0;
+  int device_width = 0;
+};
+
+SeenIcon SeeIcon(GtkWidget* image) {
+  SeenIcon seen;
+  if (image == nullptr) return seen;
+  seen.found = true;
+#if GTK_CHECK_VERSION(3, 0, 0)
+  const GtkRequisition size = testing_gui::ShownPictureSize(image);
+  seen.width = size.width;
+  seen.height = size.height;
+  cairo_surface_t* surface = nullptr;
+  if (gtk_image_get_storage_type(GTK_IMAGE(image)) == GTK_IMAGE_SURFACE) {
+    g_object_get(image, "surface", &surface, nullptr);
+  }
+  if (surface != nullptr) {
+    seen.device_width = cairo_image_surface_get_width(surface);
+    cairo_surface_destroy(surface);
+  } else {
+    seen.device_width = seen.width;
+  }
+#else
+  // GTK+ 2 shows its stock picture for the message type.
+  if (gtk_image_get_storage_type(GTK_IMAGE(image)) == GTK_IMAGE_STOCK) {
+    gchar* stock = nullptr;
+    GtkIconSize icon_size = GTK_ICON_SIZE_INVALID;
+    gtk_image_get_stock(GTK_IMAGE(image), &stock, &icon_size);
+    gtk_icon_size_lookup(icon_size, &seen.width, &seen.height);
+    seen.device_width = seen.width;
+  }
+#endif
+  return seen;
+}
+
+class ErrorIconTest : public PicturesTest {
+ protected:
+  // Runs `open`, which shows one error box; records the box's icon, checks
+  // it against `expect` while the box is up and answers the box.
+  SeenIcon Run(const std::function<void()>& open, testing_gui::Answer answer,
+               const std::function<void(GtkWidget* dialog, GtkWidget* icon)>& expect = {}) {
+    testing_gui::DialogWatcher watcher({answer});
+    SeenIcon seen;
+    watcher.SetOnDialog([&](GtkWidget* dialog) {
+      GtkWidget* icon = ShownIcon(gtk_dialog_get_content_area(GTK_DIALOG(dialog)));
+      seen = SeeIcon(icon);
+      if (expect && icon != nullptr) expect(dialog, icon);
+    });
+    open();
+    EXPECT_EQ(watcher.Seen().size(), 1U);
+    return seen;
+  }
+};
+
+// Every message box and the error report: the icon at the size of a
+// dialog's icon, drawn for the screen's scale.
+TEST_F(ErrorIconTest, EveryErrorBoxShowsTheErrorIconSharp) {
+  const int scale = testing_gui::ScaleFactor(forms::gtk::WidgetOf(fMain));
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"message box",
+       [] { forms::App().MessageBox("Only numbers are allowed!", "Input error", 16); }},
+      {"error report",
+       [] { forms::App().HandleException(std::make_exception_ptr(std::runtime_error("Boom"))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(scale) + "x");
+    // Return answers OK, the default, in both.
+    const SeenIcon seen = Run(c.open, testing_gui::Answer::ReturnKey);
+    ASSERT_TRUE(seen.found) << "no icon";
+    EXPECT_EQ(seen.width, 48);
+    EXPECT_EQ(seen.height, 48);
+    EXPECT_EQ(seen.device_width, 48 * scale);
+  }
+  EXPECT_FALSE(forms::App().Terminated());
+}
+
+#if GTK_CHECK_VERSION(3, 0, 0)
+// An icon theme without "dialog-error" at the box's size (Adwaita 44 and
+// later keep only the symbolic one): the program's own error sign, drawn
+// for the scale, rather than a smaller picture enlarged.
+TEST_F(ErrorIconTest, ThemeWithoutTheIconGivesTheProgramsOwn) {
+  GtkIconTheme* theme = gtk_icon_theme_get_default();
+  gchar** saved = nullptr;
+  gint saved_count = 0;
+  gtk_icon_theme_get_search_path(theme, &saved, &saved_count);
+  const std::string empty = testing::TempDir() + "no-icon-themes";
+  g_mkdir_with_parents(empty.c_str(), 0700);
+  const gchar* only_empty[] = {empty.c_str()};
+  // What is left is GTK's own last resort, 16 pixels wide.
+  gtk_icon_theme_set_search_path(theme, only_empty, 1);
+
+  const int scale = testing_gui::ScaleFactor(forms::gtk::WidgetOf(fMain));
+  Pixbuf source = DecodeSource(ScaledSource("ui/pictures/error.png", scale));
+  Pixbuf one = DecodeSource("ui/pictures/error.png");
+  Pixbuf doubled = PixelDoubled(one.p, scale);
+  int differing = -1;
+  int differing_from_doubled = -1;
+  const SeenIcon seen =
+      Run([] { forms::App().MessageBox("Only numbers are allowed!", "Input error", 16); },
+          testing_gui::Answer::ReturnKey,
+          [&](GtkWidget* dialog, GtkWidget* icon) {
+            const GtkRequisition size = testing_gui::ShownPictureSize(icon);
+            GtkAllocation a;
+            gtk_widget_get_allocation(icon, &a);
+            int x = 0;
+            int y = 0;
+            if (!gtk_widget_translate_coordinates(icon, dialog, 0, 0, &x, &y)) return;
+            x += (a.width - size.width) / 2;
+            y += (a.height - size.height) / 2;
+            testing_gui::RunUntil([&] {
+              differing = DifferingOnScreen(dialog, x, y, source.p);
+              return differing == 0;
+            });
+            differing_from_doubled = DifferingOnScreen(dialog, x, y, doubled.p);
+          });
+  gtk_icon_theme_set_search_path(theme, const_cast<const gchar**>(saved), saved_count);
+  g_strfreev(saved);
+
+  ASSERT_TRUE(seen.found) << "no icon";
+  EXPECT_EQ(seen.width, 48);
+  EXPECT_EQ(seen.device_width, 48 * scale);
+  EXPECT_EQ(differing, 0) << "pixels on screen differ from ui/pictures/error.png at " << scale
+                          << "x";
+  if (scale > 1) {
+    EXPECT_GT(differing_from_doubled, 48 * scale * 48 * scale / 100)
+        << "the screen shows the 1x picture pixel-doubled";
+  }
+}
+#endif
 
 }  // namespace

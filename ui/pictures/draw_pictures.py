@@ -606,6 +606,46 @@ def draw_info(path, scale=1):
     save_png(surface, path)
 
 
+# --------------------------------------------------------------------------
+# Message boxes
+# --------------------------------------------------------------------------
+
+def draw_error(path, scale=1):
+    """The error sign of the message boxes, 48 x 48, for icon themes that
+    have none: a red disc with a white cross."""
+    surface, cr = new_canvas(48, 48, scale=scale)
+    c = 24.0
+    cr.arc(c, c, 22.0, 0, 2 * math.pi)
+    cr.set_source_rgb(0.52, 0.03, 0.03)
+    cr.fill()
+    pat = cairo.RadialGradient(18.0, 14.0, 2.0, 24.0, 24.0, 21.0)
+    pat.add_color_stop_rgb(0, 1.0, 0.42, 0.34)
+    pat.add_color_stop_rgb(1, 0.80, 0.07, 0.05)
+    cr.arc(c, c, 20.5, 0, 2 * math.pi)
+    cr.set_source(pat)
+    cr.fill()
+    # a soft gloss on the upper half
+    gloss = cairo.LinearGradient(0, 4, 0, 24)
+    gloss.add_color_stop_rgba(0, 1, 1, 1, 0.35)
+    gloss.add_color_stop_rgba(1, 1, 1, 1, 0.0)
+    cr.save()
+    cr.translate(c, 14.0)
+    cr.scale(15.0, 10.0)
+    cr.arc(0, 0, 1, 0, 2 * math.pi)
+    cr.restore()
+    cr.set_source(gloss)
+    cr.fill()
+    # the cross
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.set_line_width(5.5)
+    cr.set_source_rgb(1, 1, 1)
+    for a, b in (((15.5, 15.5), (32.5, 32.5)), ((32.5, 15.5), (15.5, 32.5))):
+        cr.move_to(*a)
+        cr.line_to(*b)
+    cr.stroke()
+    save_png(surface, path)
+
+
 def rounded_triangle(cr, pts, radius):
     n = len(pts)
     cr.new_path()
@@ -1125,6 +1165,7 @@ PICTURES = {  # name: (function, path of the 1x file)
     "info": (draw_info, os.path.join(HERE, "info.png")),
     "warning": (draw_warning, os.path.join(HERE, "warning.png")),
     "emblem": (draw_emblem, os.path.join(HERE, "emblem.png")),
+    "error": (draw_error, os.path.join(HERE, "error.png")),
     "chokes": (draw_chokes, os.path.join(HERE, "chokes.jpg")),
     "icon": (draw_icon_png, os.path.join(ICON_DIR, "chokecalc.png")),
 }
