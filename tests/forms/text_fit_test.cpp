@@ -123,4 +123,39 @@ TEST_F(TextFit, WindowGrowsOnlyWhereALabelsInkWouldReachANeighbourOrAnEdge) {
   }
 }
 
+// A label whose font the program makes bold, at the desktop's size, is
+// measured in that font when its window gets its native window: the window
+// grows so that the wider bold text stays inside its panel.
+TEST_F(TextFit, ALabelMadeBoldIsMeasuredInItsBoldFont) {
+  forms::Form form(nullptr);
+  form.CreateNew();
+  form.SetClientWidth(900);
+  form.SetClientHeight(600);
+  auto* panel = new forms::Panel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(8, 8, 800, 500);
+  auto* label = new forms::Label(&form);
+  label->SetParent(panel);
+  label->SetCaption("Кол-во витков");
+  label->SetBounds(kLeft, kTop, 93, 19);
+  GtkWidget* widget = forms::gtk::WidgetOf(label);
+  const int plain = Measure(widget).natural_width;
+  // Room for the text in the desktop's plain font and no more.
+  panel->SetWidth(kLeft + plain + 2);
+  label->Font().SetStyle("fsBold");
+  // Shown, the window gets its native window and fits its texts at once;
+  // the frames that follow draw the label in its new font, which is then
+  // measured on its own.
+  form.Show();
+  testing_gui::Settle();
+  ASSERT_EQ(pango_font_description_get_weight(testing_gui::DrawnFont(widget).get()),
+            PANGO_WEIGHT_BOLD);
+  const int bold = Measure(widget).natural_width;
+  ASSERT_GT(bold, plain) << "the bold text must be the wider one";
+  EXPECT_GT(form.ClientWidth(), 900) << "the window did not grow for the bold text";
+  EXPECT_LE(label->Left() + bold, panel->Width() - 2)
+      << "bold text " << bold << " wide at " << label->Left() << " on a panel " << panel->Width()
+      << " wide";
+}
+
 }  // namespace
