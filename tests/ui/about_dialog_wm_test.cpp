@@ -135,6 +135,13 @@ TEST_F(AboutDialogDesktopTest, MainWindowTakesNoClickWhileItIsUp) {
     testing_gui::FocusWindow(about);
     testing_gui::Key("Return");
   });
+  // The click went to the main window's frame as far as the window manager
+  // knows, and openbox, which focused it then, may leave the focus nowhere
+  // once the dialog has gone: the user's next click on the main window
+  // would give it back, as this does.
+  if (!closed_while_up) {
+    EXPECT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
+  }
   EXPECT_TRUE(marked_modal) << "the window manager was not told that the dialog is modal";
   ASSERT_TRUE(red_cross_uncovered) << "the dialog covers the red cross: the click tells nothing";
   EXPECT_FALSE(closed_while_up) << "a click on the main window's red cross closed it";
