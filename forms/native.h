@@ -117,6 +117,13 @@ class NativeControl {
 class NativeLabel : public NativeControl {
  public:
   virtual void SetText(std::string_view text) = 0;
+  // The box the label takes on the screen for its text: its glyphs' advance
+  // widths and the line's full height, from its top-left corner. Where a
+  // toolkit sizes a label to its ink alone, that is its box.
+  virtual Size TextBox() const {
+    const Ink ink = TextInk();
+    return {ink.right, ink.bottom};
+  }
 };
 
 class NativePanel : public NativeControl {

@@ -159,7 +159,16 @@ double Label::TextFitNeed() const {
   if (caption_.empty() || Font().Height() != 0 || Parent() == nullptr) return 1.0;
   const Ink ink = label_->TextInk();
   if (ink.Empty()) return 1.0;
-  return NeedFor({ink.right, ink.bottom}, Room(ink));
+  const double need = NeedFor({ink.right, ink.bottom}, Room(ink));
+  const WinControl& parent = *Parent();
+  if (dynamic_cast<const Form*>(&parent) != nullptr) return need;
+  // On a panel the whole box the text takes stays inside the bevels: ink
+  // that ends right where the bevel begins looks as if it ran into it (the
+  // side bearing after a last "!" is what keeps it clear).
+  const Size box = label_->TextBox();
+  const Size inside = {parent.Width() - kPanelBevels - Left(),
+                       parent.Height() - kPanelBevels - Top()};
+  return std::max(need, NeedFor(box, inside));
 }
 
 // ---- Panel

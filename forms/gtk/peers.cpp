@@ -447,6 +447,8 @@ class LabelPeer : public WidgetPeer<NativeLabel> {
     gtk_label_set_text(GTK_LABEL(widget_), std::string(text).c_str());
   }
   Ink TextInk() const override { return LabelInk(widget_); }
+  // A label on a fixed container is given its natural size.
+  Size TextBox() const override { return NaturalSize(widget_); }
 };
 
 class PanelPeer : public WidgetPeer<NativePanel> {

@@ -135,8 +135,15 @@ bool FocusWindow(GtkWidget* window) {
     if (gtk_window_is_active(GTK_WINDOW(window))) return true;
     GdkWindow* w = gtk_widget_get_window(window);
     if (w != nullptr && gdk_window_is_viewable(w)) {
+      // GDK counts a window viewable once it has asked for it to be mapped;
+      // a window manager may not have mapped it yet (or a closing box's
+      // window may be gone), and the server then refuses the focus with an
+      // error that would end the program. Asked again on the next pass.
+      gdk_error_trap_push();
       XSetInputFocus(XDisplay(), GDK_WINDOW_XID(w), RevertToParent, CurrentTime);
       XSync(XDisplay(), False);
+      const gint refused = gdk_error_trap_pop();
+      static_cast<void>(refused);
     }
     return false;
   });

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How much a window must grow so that a label in the desktop's font fits:
 // the label's ink (the pixels its glyphs cover), not its advance width,
-// against the room up to the next control beside or below it, its panel's
-// inner edge (inside both bevels) or the window's edge.
+// against the room up to the next control beside or below it or the
+// window's edge; on a panel the label's whole box also stays inside both
+// bevels.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -32,7 +33,7 @@ Measured Measure(GtkWidget* label) {
   return {inset.width + ink.x + ink.width, inset.height + ink.y + ink.height, natural.width};
 }
 
-enum class Limit { ControlBeside, ControlBelow, PanelEdge, WindowEdge };
+enum class Limit { ControlBeside, ControlBelow, PanelEdge, PanelEdgeAtInk, WindowEdge };
 
 // Debian's default desktop font for the test's run, then the one before.
 class TextFit : public ::testing::Test {
@@ -59,9 +60,12 @@ TEST_F(TextFit, WindowGrowsOnlyWhereALabelsInkWouldReachANeighbourOrAnEdge) {
       {"entry beside, one pixel into the ink", Limit::ControlBeside, 1},
       {"entry below, where the ink ends", Limit::ControlBelow, 0},
       {"entry below, one pixel into the ink", Limit::ControlBelow, 1},
-      {"panel's bevels, where the ink ends", Limit::PanelEdge, 0},
-      {"panel's bevels, one pixel into the ink", Limit::PanelEdge, 1},
-      {"panel's bevels, three pixels into the ink", Limit::PanelEdge, 3},
+      // On a panel the label's whole box stays inside the bevels, not only
+      // its ink: a last letter's ink that ends on the bevel touches it.
+      {"panel's bevels, where the box ends", Limit::PanelEdge, 0},
+      {"panel's bevels, one pixel into the box", Limit::PanelEdge, 1},
+      {"panel's bevels, three pixels into the box", Limit::PanelEdge, 3},
+      {"panel's bevels, where the ink ends", Limit::PanelEdgeAtInk, 0},
       {"window's edge, where the ink ends", Limit::WindowEdge, 0},
       {"window's edge, one pixel into the ink", Limit::WindowEdge, 1},
   };
@@ -100,17 +104,58 @@ TEST_F(TextFit, WindowGrowsOnlyWhereALabelsInkWouldReachANeighbourOrAnEdge) {
       }
       case Limit::PanelEdge:
         // Two one-pixel bevels inside the panel's edge.
-        panel->SetWidth(kLeft + m.ink_right + 2 - c.into_ink);
+        panel->SetWidth(kLeft + m.natural_width + 2 - c.into_ink);
+        extent = m.natural_width;
+        break;
+      case Limit::PanelEdgeAtInk:
+        panel->SetWidth(kLeft + m.ink_right + 2);
         break;
       case Limit::WindowEdge:
         form.SetClientWidth(kLeft + m.ink_right - c.into_ink);
         break;
     }
     const double expected =
-        c.into_ink == 0 ? 1.0 : static_cast<double>(extent) / (extent - c.into_ink);
+        c.limit == Limit::PanelEdgeAtInk
+            ? static_cast<double>(m.natural_width) / m.ink_right
+            : (c.into_ink == 0 ? 1.0 : static_cast<double>(extent) / (extent - c.into_ink));
     EXPECT_DOUBLE_EQ(form.TextFitFactor(), expected)
         << "ink " << m.ink_right << " x " << m.ink_bottom << ", advance " << m.natural_width;
   }
+}
+
+// A label whose font the program makes bold, at the desktop's size, is
+// measured in that font when its window gets its native window: the window
+// grows so that the wider bold text stays inside its panel.
+TEST_F(TextFit, ALabelMadeBoldIsMeasuredInItsBoldFont) {
+  forms::Form form(nullptr);
+  form.CreateNew();
+  form.SetClientWidth(900);
+  form.SetClientHeight(600);
+  auto* panel = new forms::Panel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(8, 8, 800, 500);
+  auto* label = new forms::Label(&form);
+  label->SetParent(panel);
+  label->SetCaption("Кол-во витков");
+  label->SetBounds(kLeft, kTop, 93, 19);
+  GtkWidget* widget = forms::gtk::WidgetOf(label);
+  const int plain = Measure(widget).natural_width;
+  // Room for the text in the desktop's plain font and no more.
+  panel->SetWidth(kLeft + plain + 2);
+  label->Font().SetStyle("fsBold");
+  // Shown, the window gets its native window and fits its texts at once;
+  // the frames that follow draw the label in its new font, which is then
+  // measured on its own.
+  form.Show();
+  testing_gui::Settle();
+  ASSERT_EQ(pango_font_description_get_weight(testing_gui::DrawnFont(widget).get()),
+            PANGO_WEIGHT_BOLD);
+  const int bold = Measure(widget).natural_width;
+  ASSERT_GT(bold, plain) << "the bold text must be the wider one";
+  EXPECT_GT(form.ClientWidth(), 900) << "the window did not grow for the bold text";
+  EXPECT_LE(label->Left() + bold, panel->Width() - 2)
+      << "bold text " << bold << " wide at " << label->Left() << " on a panel " << panel->Width()
+      << " wide";
 }
 
 }  // namespace

@@ -261,6 +261,25 @@ unsigned long OneItemProperty(Window window, const char* name, Atom type) {
 
 }  // namespace
 
+bool HasWindowState(GtkWidget* window, const char* state) {
+  Display* d = XDisplay();
+  const Atom wanted = XInternAtom(d, state, False);
+  Atom actual = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(d, XidOf(window), XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False,
+                         XA_ATOM, &actual, &format, &items, &after, &data) == Success &&
+      actual == XA_ATOM && data != nullptr) {
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < items; ++i) found = found || atoms[i] == wanted;
+  }
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
 std::string WindowType(GtkWidget* window) {
   Display* d = XDisplay();
   const unsigned long atom = OneItemProperty(XidOf(window), "_NET_WM_WINDOW_TYPE", XA_ATOM);

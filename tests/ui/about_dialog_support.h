@@ -92,6 +92,9 @@ bool HasProperty(GtkWidget* window, const char* property);
 bool HintsNameAnIcon(GtkWidget* window);
 // Whether its WM_NORMAL_HINTS pin the size at width x height.
 bool FixedSizeHints(GtkWidget* window, int width, int height);
+// Whether the window's _NET_WM_STATE, which the window manager keeps, holds
+// the state (e.g. "_NET_WM_STATE_MODAL").
+bool HasWindowState(GtkWidget* window, const char* state);
 // The first atom of its _NET_WM_WINDOW_TYPE ("_NET_WM_WINDOW_TYPE_DIALOG").
 std::string WindowType(GtkWidget* window);
 

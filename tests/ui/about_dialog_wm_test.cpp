@@ -109,6 +109,47 @@ TEST_F(AboutDialogDesktopTest, ClickOpensItModalOverTheMainWindowAndEnterClosesI
       [] { return gtk_window_is_active(GTK_WINDOW(forms::gtk::WidgetOf(fMain))) != FALSE; }));
 }
 
+// Modal to the window manager as well as to the program: the manager marks
+// the dialog modal, and a click on a main-window button that the dialog
+// leaves uncovered does not reach it.
+TEST_F(AboutDialogDesktopTest, MainWindowTakesNoClickWhileItIsUp) {
+  const std::vector<std::string> main_before = MainWindowState();
+  bool marked_modal = false;
+  bool red_cross_uncovered = false;
+  bool closed_while_up = false;
+  OpenAndThen(&ClickQuestionMark, [&] {
+    GtkWidget* about = forms::gtk::WidgetOf(fAbout);
+    GtkWidget* main = forms::gtk::WidgetOf(fMain);
+    // The red cross lies right of the centred dialog: a click there would
+    // reach the main window's button if anything let it through.
+    const Rect frame = about_test::FrameRect(about);
+    const Rect client = about_test::ClientRect(main);
+    const GdkRectangle cross = testing_gui::WidgetRect(forms::gtk::WidgetOf(fMain->BitBtn1));
+    red_cross_uncovered = client.x + cross.x >= frame.x + frame.width;
+    testing_gui::Click(forms::gtk::WidgetOf(fMain->BitBtn1));
+    testing_gui::Settle();
+    closed_while_up = !fMain->Showing() || forms::App().Terminated();
+    marked_modal = testing_gui::RunUntil(
+        [about] { return about_test::HasWindowState(about, "_NET_WM_STATE_MODAL"); });
+    if (closed_while_up) return;
+    testing_gui::FocusWindow(about);
+    testing_gui::Key("Return");
+  });
+  // The click went to the main window's frame as far as the window manager
+  // knows, and openbox, which focused it then, may leave the focus nowhere
+  // once the dialog has gone: the user's next click on the main window
+  // would give it back, as this does.
+  if (!closed_while_up) {
+    EXPECT_TRUE(testing_gui::FocusWindow(forms::gtk::WidgetOf(fMain)));
+  }
+  EXPECT_TRUE(marked_modal) << "the window manager was not told that the dialog is modal";
+  ASSERT_TRUE(red_cross_uncovered) << "the dialog covers the red cross: the click tells nothing";
+  EXPECT_FALSE(closed_while_up) << "a click on the main window's red cross closed it";
+  EXPECT_EQ(MainWindowState(), main_before);
+  EXPECT_EQ(fAbout->ModalResult(), forms::mrOK);
+  EXPECT_TRUE(fMain->Showing());
+}
+
 class AboutDialogKeyboardTest : public AboutDialogDesktopTest,
                                 public ::testing::WithParamInterface<const char*> {};
 

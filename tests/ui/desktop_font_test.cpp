@@ -116,6 +116,13 @@ void CheckWindow(forms::Form& form, const std::string& what) {
       const GdkRectangle ink = InkInWindow(c);
       EXPECT_TRUE(Inside(ink, room))
           << what << ": " << Describe(c) << " crosses the edge of " << Describe(parent);
+      // On a panel the label's whole box keeps inside the bevels: ink that
+      // ends on the bevel line looks as if it ran into it.
+      if (parent != client) {
+        EXPECT_TRUE(Inside(r, room))
+            << what << ": " << Describe(c) << " has its box at " << r.x << "," << r.y << " "
+            << r.width << "x" << r.height << ", on the bevels of " << Describe(parent);
+      }
       EXPECT_TRUE(Inside(ink, whole))
           << what << ": " << Describe(c) << " crosses the window's edge";
       for (GtkWidget* other : controls) {

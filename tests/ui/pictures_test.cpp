@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <glib/gstdio.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <exception>
 #include <functional>
@@ -222,13 +225,15 @@ class PicturesTest : public ::testing::Test {
   }
 };
 
+const std::vector<Picture> kMainWindowPictures = {{"Image1", "ui/pictures/former.jpg", 0},
+                                                  {"Image2", "ui/pictures/resistors.jpg", 0},
+                                                  {"Image3", "ui/pictures/ferrite.jpg", 0},
+                                                  {"BitBtn1", "ui/pictures/close.png", 0},
+                                                  {"BitBtn2", "ui/pictures/about.png", 0}};
+
 TEST_F(PicturesTest, MainWindowShowsItsSourcePicturesUnchanged) {
   ExpectDeviceSize(*fMain, 578, 401);
-  ExpectPictures(*fMain, {{"Image1", "ui/pictures/former.jpg", 0},
-                          {"Image2", "ui/pictures/resistors.jpg", 0},
-                          {"Image3", "ui/pictures/ferrite.jpg", 0},
-                          {"BitBtn1", "ui/pictures/close.png", 0},
-                          {"BitBtn2", "ui/pictures/about.png", 0}});
+  ExpectPictures(*fMain, kMainWindowPictures);
 }
 
 TEST_F(PicturesTest, AboutDialogShowsItsSourcePicturesUnchanged) {
@@ -424,6 +429,81 @@ TEST_F(ErrorIconTest, ThemeWithoutTheIconGivesTheProgramsOwn) {
   if (scale > 1) {
     EXPECT_GT(differing_from_doubled, 48 * scale * 48 * scale / 100)
         << "the screen shows the 1x picture pixel-doubled";
+  }
+}
+#endif
+
+#if GTK_CHECK_VERSION(3, 0, 0)
+// A desktop's settings daemon (xsettingsd, as GNOME's and Xfce's settings
+// daemons do) telling the X11 clients a window scale factor, changed while
+// it runs as a user's change of the desktop's scale is.
+class DesktopScale {
+ public:
+  explicit DesktopScale(int scale) {
+    dir_ = g_dir_make_tmp("chokecalc-xsettings-XXXXXX", nullptr);
+    config_ = std::string(dir_ != nullptr ? dir_ : "/nonexistent") + "/xsettingsd.conf";
+    Write(scale);
+    gchar* argv[] = {const_cast<gchar*>("xsettingsd"), const_cast<gchar*>("-c"),
+                     const_cast<gchar*>(config_.c_str()), nullptr};
+    GError* error = nullptr;
+    started_ = g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid_,
+                             &error) != FALSE;
+    if (error != nullptr) {
+      ADD_FAILURE() << "xsettingsd: " << error->message;
+      g_error_free(error);
+    }
+  }
+  ~DesktopScale() {
+    if (started_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    g_remove(config_.c_str());
+    if (dir_ != nullptr) g_rmdir(dir_);
+    g_free(dir_);
+  }
+  DesktopScale(const DesktopScale&) = delete;
+  DesktopScale& operator=(const DesktopScale&) = delete;
+
+  bool Started() const { return started_; }
+  // The daemon reads its settings again on SIGHUP and tells the clients.
+  void Change(int scale) {
+    Write(scale);
+    if (started_) kill(pid_, SIGHUP);
+  }
+
+ private:
+  void Write(int scale) {
+    const std::string text = "Gdk/WindowScalingFactor " + std::to_string(scale) + "\n";
+    ASSERT_TRUE(g_file_set_contents(config_.c_str(), text.c_str(), -1, nullptr));
+  }
+  gchar* dir_ = nullptr;
+  std::string config_;
+  GPid pid_ = 0;
+  bool started_ = false;
+};
+
+// A window that is open when the desktop's scale factor changes (as when it
+// moves to a screen of another scale) takes the pictures drawn for the new
+// scale, and back again.
+TEST_F(PicturesTest, AScaleChangeWhileShownBringsThePicturesDrawnForIt) {
+  if (g_getenv("GDK_SCALE") != nullptr) GTEST_SKIP() << "GDK_SCALE fixes the scale factor";
+  GtkWidget* window = forms::gtk::WidgetOf(fMain);
+  ASSERT_EQ(testing_gui::ScaleFactor(window), 1);
+  ExpectPictures(*fMain, kMainWindowPictures);
+  {
+    DesktopScale desktop(2);
+    ASSERT_TRUE(desktop.Started());
+    ASSERT_TRUE(testing_gui::RunUntil([window] { return testing_gui::ScaleFactor(window) == 2; }))
+        << "GDK did not take the settings daemon's scale factor";
+    testing_gui::Settle();
+    ExpectDeviceSize(*fMain, 578, 401);
+    ExpectPictures(*fMain, kMainWindowPictures);
+    desktop.Change(1);
+    ASSERT_TRUE(testing_gui::RunUntil([window] { return testing_gui::ScaleFactor(window) == 1; }));
+    testing_gui::Settle();
+    ExpectDeviceSize(*fMain, 578, 401);
+    ExpectPictures(*fMain, kMainWindowPictures);
   }
 }
 #endif

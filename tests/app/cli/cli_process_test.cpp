@@ -144,6 +144,17 @@ TEST(CliProcess, RejectedNumbersGoToStandardErrorAndCountAsZero) {
             (std::vector<std::string>{"1,5", "0", "0", "0", "0", "0", "0", "0"}));
 }
 
+TEST(CliProcess, AValidInductanceAfterARejectedOneKeepsTheStatus) {
+  const Result result = RunCli({"--lang", "en", "--", "-1", "10"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "chokecalc-cli: L \"-1\": Input error: Only positive numbers are allowed!\n");
+  EXPECT_EQ(Words(result.out, 1),
+            (std::vector<std::string>{"-1", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ(Words(result.out, 2),
+            (std::vector<std::string>{"10", "51", "78", "72", "58", "43", "38", "27"}));
+}
+
 TEST(CliProcess, DoubleDashLetsANegativeNumberThrough) {
   const Result dashed = RunCli({"--lang", "ru", "--", "-5"});
   EXPECT_EQ(dashed.status, 1);

@@ -174,6 +174,29 @@ TEST(CliRun, RejectedNumbersAreReportedAndCountAsZero) {
             "1,5           0          0         0        0      0      0        0\n");
 }
 
+// Whichever number is rejected, wherever it stands among the others, the
+// status says so; a valid number after a rejected one does not clear it.
+TEST(CliRun, AnyRejectedNumberMakesTheStatusOne) {
+  struct Case {
+    std::vector<std::string_view> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"--lang", "en", "--", "-1", "10"}, kExitRejectedNumber},
+      {{"--lang", "en", "--", "10", "x", "20"}, kExitRejectedNumber},
+      {{"--lang", "en", "--", "10", "20", "1,5"}, kExitRejectedNumber},
+      {{"--lang", "en", "-d", "x", "--", "10"}, kExitRejectedNumber},
+      {{"--lang", "en", "-d", "-4", "--", "10", "20"}, kExitRejectedNumber},
+      {{"--lang", "en", "--", "10", "20", ""}, kExitOk},  // empty counts as 0, no error
+      {{"--lang", "en", "-d", "2", "--", "10", "20"}, kExitOk},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (std::string_view arg : c.args) line += " " + std::string(arg);
+    EXPECT_EQ(RunInProcess(c.args).status, c.status) << "chokecalc-cli" << line;
+  }
+}
+
 TEST(CliRun, StatusesAndTheMessageBoxSeam) {
   int calls = 0;
   calc::MessageBoxFunction previous = calc::SetMessageBox(
