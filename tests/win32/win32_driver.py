@@ -45,7 +45,6 @@ class Prefix:
         if not os.path.exists(os.path.join(path, "system.reg")):
             os.makedirs(path, exist_ok=True)
             self.run(["wineboot", "-i"])
-        self.run(["wineserver", "-p"])
 
     def run(self, command):
         subprocess.run(command, env=self.env, check=True, stdout=self.log,
@@ -136,9 +135,10 @@ class Layout:
 
 
 def catalog_texts(path, website):
-    """key -> translation of a PO catalog as the language switch applies it:
-    the trailing line break of a multi-line text dropped; None where the
-    entry has no translation (the text then stays as it is)."""
+    """key -> (source text, translation) of a PO catalog as the language
+    switch applies them: the trailing line break of a multi-line text
+    dropped; the translation None where the entry has none (the text then
+    stays as it is)."""
     with open(path, encoding="utf-8") as f:
         text = f.read().replace("@CHOKECALC_WEBSITE@", website)
     texts = {}
@@ -151,10 +151,9 @@ def catalog_texts(path, website):
 
     def flush():
         if key is not None:
-            value = parts["msgstr"]
-            if len(value) > 1 and value.endswith("\n"):
-                value = value[:-1]
-            texts[key] = value or None
+            source, value = (v[:-1] if len(v) > 1 and v.endswith("\n") else v
+                             for v in (parts["msgid"], parts["msgstr"]))
+            texts[key] = (source, value or None)
 
     for line in text.splitlines():
         if line.startswith("#: "):

@@ -69,10 +69,10 @@ def tearDownModule():
 
 def expected(language, key):
     """The text a key shows in a language: its translation, or, where the
-    English catalog has none, the Russian text it keeps."""
-    if language == "en" and SESSION.en.get(key) is not None:
-        return SESSION.en[key]
-    return SESSION.ru[key]
+    catalog has none, the Russian text it keeps (the start text, which is
+    the source text of every entry)."""
+    source, translation = (SESSION.en if language == "en" else SESSION.ru)[key]
+    return translation if translation is not None else source
 
 
 class ChokecalcTest(unittest.TestCase):
@@ -120,7 +120,19 @@ class ChokecalcTest(unittest.TestCase):
 
     # Acting as a user.
     def click(self, name, controls=None):
-        self.s.x.click(*self.centre((controls or self.controls)[name]))
+        """A real click in the middle of a control, wherever it is now."""
+        hwnd = (controls or self.controls)[name]["hwnd"]
+        self.s.x.click(*self.centre(self.program.describe(hwnd)))
+
+    def move_main(self, x, y):
+        """Moves the main window as a user would, through the window
+        manager, and waits until the program sees it there."""
+        before = self.program.describe(self.main["hwnd"])["rect"][:2]
+        title = self.program.describe(self.main["hwnd"])["text"]
+        self.s.x.xdotool("search", "--name", "^" + title + "$", "windowmove", "--sync", x, y)
+        d.wait_for("the main window to move",
+                   lambda: self.program.describe(self.main["hwnd"])["rect"][:2] != before,
+                   limit=10)
 
     def click_into(self, name):
         """Puts the focus into an entry with the mouse, as a user does."""
@@ -296,9 +308,10 @@ class TypingTest(ChokecalcTest):
         for text, counts in rows:
             self.set_text("LDest", text)
             got = self.results()
+            if self.boxes():
+                self.fail(f"{text!r} brought an error box")
             if got != counts:
                 differ.append((text, got, counts))
-        self.no_box()
         self.assertEqual(differ, [], f"{len(differ)} of {len(rows)} rows differ")
 
 
@@ -310,8 +323,8 @@ class ErrorBoxTest(ChokecalcTest):
     def test_letters_bring_the_numbers_only_box_and_zeros(self):
         self.click_into("LDest")
         self.s.x.type("a")
-        self.assertEqual(self.answer_box(), (self.s.ru[self.CAPTION], self.s.ru[self.NUMBERS]))
-        self.assertEqual(self.s.ru[self.CAPTION], "Ошибка ввода")
+        self.assertEqual(self.answer_box(), (expected("ru", self.CAPTION), expected("ru", self.NUMBERS)))
+        self.assertEqual(expected("ru", self.CAPTION), "Ошибка ввода")
         self.wait_results(["0"] * 7)
         self.assertEqual(self.text("LDest"), "a")
         self.assertTrue(self.program.describe(self.main["hwnd"])["enabled"])
@@ -319,23 +332,25 @@ class ErrorBoxTest(ChokecalcTest):
     def test_minus_typed_key_by_key_then_pasted(self):
         self.click_into("LDest")
         self.s.x.type("-")
-        self.assertEqual(self.answer_box()[1], self.s.ru[self.NUMBERS])
+        self.assertEqual(self.answer_box()[1], expected("ru", self.NUMBERS))
+        # The user goes on typing where the focus was before the box.
+        d.wait_for("the focus back in LDest", lambda: self.focused_name() == "LDest", limit=10)
         self.s.x.type("5")
-        self.assertEqual(self.answer_box()[1], self.s.ru[self.POSITIVE])
+        self.assertEqual(self.answer_box()[1], expected("ru", self.POSITIVE))
         self.wait_results(["0"] * 7)
         self.no_box()
         # Pasted at once: one box, the positive numbers one.
         self.set_text("LDest", "-7")
-        self.assertEqual(self.answer_box()[1], self.s.ru[self.POSITIVE])
+        self.assertEqual(self.answer_box()[1], expected("ru", self.POSITIVE))
         self.no_box()
 
     def test_both_entries_bad_give_two_boxes_inductance_first(self):
         self.set_text("CustomD", "x")
-        self.assertEqual(self.answer_box()[1], self.s.ru[self.NUMBERS])
+        self.assertEqual(self.answer_box()[1], expected("ru", self.NUMBERS))
         self.wait_results(["0", "0", "0", "0", "0", "0", "0"])
         self.set_text("LDest", "-5")
-        self.assertEqual(self.answer_box()[1], self.s.ru[self.POSITIVE])
-        self.assertEqual(self.answer_box()[1], self.s.ru[self.NUMBERS])
+        self.assertEqual(self.answer_box()[1], expected("ru", self.POSITIVE))
+        self.assertEqual(self.answer_box()[1], expected("ru", self.NUMBERS))
         self.no_box()
 
 
@@ -385,8 +400,8 @@ class LanguageTest(ChokecalcTest):
         self.assertEqual(main, self.expected_texts("ru", "tfmain", main))
         self.assertEqual(self.about_texts(), russian_about)
         self.set_text("LDest", "-1")
-        self.assertEqual(self.answer_box(), ("Ошибка ввода", self.s.ru["unit1.msgpositivenumallowed"]))
-        self.assertEqual(self.answer_box(), ("Ошибка ввода", self.s.ru["unit1.msgnumallowed"]))
+        self.assertEqual(self.answer_box(), ("Ошибка ввода", expected("ru", "unit1.msgpositivenumallowed")))
+        self.assertEqual(self.answer_box(), ("Ошибка ввода", expected("ru", "unit1.msgnumallowed")))
 
     def test_switch_with_bad_text_shows_no_box_and_en_twice_is_en(self):
         self.set_text("LDest", "abc")
@@ -411,6 +426,8 @@ class AboutTest(ChokecalcTest):
                          f"About {about['rect']} is not centred over {main['rect']}")
 
     def test_modal_centred_and_closed_by_ok_enter_and_close_control(self):
+        # Room all round, so that nothing keeps the dialog from its place.
+        self.move_main(300, 250)
         about, controls = self.open_about()
         self.assertEqual(tuple(about["client"][2:]), self.s.about_layout.client_size(self.s.dpi))
         self.assertEqual(about["owner"], self.main["hwnd"])
@@ -438,11 +455,7 @@ class AboutTest(ChokecalcTest):
         about, _ = self.open_about()
         self.s.x.key("Return")
         self.wait_closed()
-        self.s.x.xdotool("search", "--name", "^" + self.program.describe(self.main["hwnd"])["text"]
-                         + "$", "windowmove", "--sync", "200", "150")
-        d.wait_for("the main window to move",
-                   lambda: self.program.describe(self.main["hwnd"])["rect"][:2] != self.main["rect"][:2],
-                   limit=10)
+        self.move_main(400, 300)
         about, _ = self.open_about()
         self.check_centred(about)
 
