@@ -34,17 +34,17 @@ def round_half_even(x):
 
 
 class Prefix:
-    """A Wine prefix of the test's own, made once and kept in the build tree."""
+    """A Wine prefix of the test's own, made once (tests/with-wine --boot)
+    and kept in the build tree."""
 
-    def __init__(self, path, log):
+    def __init__(self, path, with_wine, log):
         self.path = path
-        self.env = dict(os.environ, WINEPREFIX=path, WINEDEBUG="-all")
-        # No Mono or Gecko download dialog when the prefix is made.
-        self.env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+        # As tests/with-wine runs programs: no Wine messages, nothing of the
+        # prefix leaking to the desktop, no Mono or Gecko offer.
+        self.env = dict(os.environ, WINEPREFIX=path, WINEDEBUG="-all", WINEARCH="win64",
+                        WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml=")
         self.log = log
-        if not os.path.exists(os.path.join(path, "system.reg")):
-            os.makedirs(path, exist_ok=True)
-            self.run(["wineboot", "-i"])
+        self.run([with_wine, "--prefix", path, "--boot"])
 
     def run(self, command):
         subprocess.run(command, env=self.env, check=True, stdout=self.log,
