@@ -15,6 +15,7 @@
 // fails on a figure, only when a program does not show a window, does not
 // end within a time limit or ends with another status (then status 1).
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <psapi.h>
 
 #include <algorithm>
@@ -62,8 +63,8 @@ bool RunOnce(const std::wstring& program, Run& run) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   double start = Now(frequency);
-  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
     std::fwprintf(stderr, L"cannot start %ls (error %lu)\n", program.c_str(), GetLastError());
     return false;
   }

@@ -24,6 +24,7 @@
 // whether it is enabled. The probe declares itself DPI aware so that it sees
 // the physical pixels of a program that scales itself.
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -51,8 +52,8 @@ std::wstring Widen(const std::string& s) {
 
 std::string Narrow(const std::wstring& w) {
   if (w.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                              nullptr, nullptr);
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr,
+                              nullptr);
   std::string s(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
                       nullptr);
@@ -61,13 +62,24 @@ std::string Narrow(const std::wstring& w) {
 
 std::string Quote(const std::string& s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -104,9 +116,8 @@ bool ReadText(HWND h, std::wstring& text) {
 }
 
 std::string Rect(const char* name, const RECT& r) {
-  return std::string("\"") + name + "\":[" + std::to_string(r.left) + "," +
-         std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "," +
-         std::to_string(r.bottom - r.top) + "]";
+  return std::string("\"") + name + "\":[" + std::to_string(r.left) + "," + std::to_string(r.top) +
+         "," + std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top) + "]";
 }
 
 std::string Describe(HWND h) {
@@ -122,18 +133,17 @@ std::string Describe(HWND h) {
   OffsetRect(&client, origin.x, origin.y);
   DWORD pid = 0;
   GetWindowThreadProcessId(h, &pid);
-  std::string d = "{\"hwnd\":" + Handle(h) + ",\"class\":" + Quote(Narrow(cls)) +
-                  ",\"text\":" + Quote(Narrow(text)) +
-                  ",\"answered\":" + (answered ? "true" : "false") + "," + Rect("rect", window) +
-                  "," + Rect("client", client) +
-                  ",\"style\":" + std::to_string(static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE))) +
-                  ",\"exstyle\":" +
-                  std::to_string(static_cast<DWORD>(GetWindowLongPtrW(h, GWL_EXSTYLE))) +
-                  ",\"id\":" + std::to_string(GetDlgCtrlID(h)) +
-                  ",\"parent\":" + Handle(GetAncestor(h, GA_PARENT)) +
-                  ",\"owner\":" + Handle(GetWindow(h, GW_OWNER)) + ",\"pid\":" + std::to_string(pid) +
-                  ",\"visible\":" + (IsWindowVisible(h) ? "true" : "false") +
-                  ",\"enabled\":" + (IsWindowEnabled(h) ? "true" : "false") + "}";
+  std::string d =
+      "{\"hwnd\":" + Handle(h) + ",\"class\":" + Quote(Narrow(cls)) +
+      ",\"text\":" + Quote(Narrow(text)) + ",\"answered\":" + (answered ? "true" : "false") + "," +
+      Rect("rect", window) + "," + Rect("client", client) +
+      ",\"style\":" + std::to_string(static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE))) +
+      ",\"exstyle\":" + std::to_string(static_cast<DWORD>(GetWindowLongPtrW(h, GWL_EXSTYLE))) +
+      ",\"id\":" + std::to_string(GetDlgCtrlID(h)) +
+      ",\"parent\":" + Handle(GetAncestor(h, GA_PARENT)) +
+      ",\"owner\":" + Handle(GetWindow(h, GW_OWNER)) + ",\"pid\":" + std::to_string(pid) +
+      ",\"visible\":" + (IsWindowVisible(h) ? "true" : "false") +
+      ",\"enabled\":" + (IsWindowEnabled(h) ? "true" : "false") + "}";
   return d;
 }
 
@@ -164,7 +174,9 @@ std::string List(const std::vector<HWND>& windows) {
   return out + "]";
 }
 
-std::string Error(const std::string& what) { return "{\"error\":" + Quote(what) + "}"; }
+std::string Error(const std::string& what) {
+  return "{\"error\":" + Quote(what) + "}";
+}
 
 DWORD FindProcess(const std::wstring& name) {
   HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -232,8 +244,9 @@ std::string Answer(const std::string& line) {
   if (command == "settext") {
     std::wstring text = Widen(argument);
     DWORD_PTR result = 0;
-    BOOL done = SendMessageTimeoutW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                                    SMTO_NORMAL, kSetTextLimitMs, &result);
+    const bool done =
+        0 != SendMessageTimeoutW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                                 SMTO_NORMAL, kSetTextLimitMs, &result);
     return std::string("{\"returned\":") + (done ? "true" : "false") + "}";
   }
   return Error("unknown command: " + command);

@@ -450,6 +450,10 @@ class AboutTest(ChokecalcTest):
         about, controls = self.open_about()
         self.assertEqual(tuple(about["client"][2:]), self.s.about_layout.client_size(self.s.dpi))
         self.assertEqual(about["owner"], self.main["hwnd"])
+        # A dialog frame of fixed size (which carries no window icon).
+        WS_THICKFRAME, WS_MAXIMIZEBOX, WS_EX_DLGMODALFRAME = 0x40000, 0x10000, 0x1
+        self.assertFalse(about["style"] & (WS_THICKFRAME | WS_MAXIMIZEBOX))
+        self.assertTrue(about["exstyle"] & WS_EX_DLGMODALFRAME)
         self.assertFalse(self.program.describe(self.main["hwnd"])["enabled"])
         self.check_centred(about)
         d.wait_for("the focus on OK", lambda: self.focused_name(controls) == "BitBtn1", limit=10)
