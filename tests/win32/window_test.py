@@ -393,6 +393,10 @@ class LanguageTest(ChokecalcTest):
         d.wait_for("the English caption",
                    lambda: self.program.describe(self.main["hwnd"])["text"]
                    == expected("en", "tfmain.caption"), limit=10)
+        # The hidden dialog has been switched too, before it is shown again.
+        hidden = self.about()
+        self.assertFalse(hidden["visible"])
+        self.assertEqual(hidden["text"], expected("en", "tfabout.caption"))
         main = self.main_texts()
         self.assertEqual(main, self.expected_texts("en", "tfmain", main, russian))
         self.assertEqual(self.kept(), before)
