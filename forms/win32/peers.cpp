@@ -67,8 +67,9 @@ class PeerCore {
   virtual void Command(WORD) {}
   // Draws an owner-drawn control.
   virtual void DrawItem(const DRAWITEMSTRUCT&) {}
-  // Re-applies the font after the window's resolution changed.
-  virtual void ReapplyFont() {}
+  // The window moved to a monitor of another resolution: fonts and
+  // pictures are made anew for it.
+  virtual void ResolutionChanged() {}
 
  protected:
   Control& control_;
@@ -171,7 +172,9 @@ class Peer : public Interface, public PeerCore {
     ReapplyFont();
   }
 
-  void ReapplyFont() override {
+  void ResolutionChanged() override { ReapplyFont(); }
+
+  void ReapplyFont() {
     HFONT old = std::exchange(font_, CreateRequestedFont(request_, DpiOf(hwnd_)));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
     if (old != nullptr) DeleteObject(old);
@@ -593,19 +596,23 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
   }
 
   void SetPicture(Picture kind, std::string_view resource_path) override {
-    const int scale = std::max(1, static_cast<int>(DpiOf(hwnd_) / 96));
+    // Pictures grow with the window, by the resolution's ratio to 96.
+    const UINT dpi = DpiOf(hwnd_);
     Pixels pixels;
     switch (kind) {
       case Picture::None:
         break;
       case Picture::Resource:
-        if (scale > 1) pixels = LoadScaledPixels(resource_path, scale);
-        if (pixels.argb.empty()) pixels = LoadPixels(resource_path);
+        pixels = LoadPixelsForDpi(resource_path, dpi);
         break;
-      case Picture::StandardOk:
-        pixels = CheckMark(scale);
+      case Picture::StandardOk: {
+        const int side = MulDiv(kGlyphSize, static_cast<int>(dpi), 96);
+        pixels = Resampled(CheckMark(dpi > 96 ? 2 : 1), side, side);
         break;
+      }
     }
+    kind_ = kind;
+    path_ = std::string(resource_path);
     HBITMAP bitmap = nullptr;
     if (!pixels.argb.empty()) {
       bitmap = CreateBitmap32(OverColour(pixels, GetSysColor(COLOR_BTNFACE)));
@@ -642,6 +649,18 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
 
   HBITMAP bitmap_ = nullptr;
   Size picture_size_;
+
+ public:
+  // A window moved to a monitor of another resolution takes the picture
+  // drawn for it.
+  void ResolutionChanged() override {
+    ButtonPeerBase::ResolutionChanged();
+    if (kind_ != Picture::None) SetPicture(kind_, std::string(path_));
+  }
+
+ private:
+  Picture kind_ = Picture::None;
+  std::string path_;
 };
 
 // ---- Image: a child window that draws a compiled-in picture.
@@ -651,13 +670,13 @@ class ImagePeer : public Peer<NativeImage> {
   explicit ImagePeer(Image& image) : Peer(image, CreateChild(kPictureClass, WS_CHILD, 0)) {}
 
   void SetPicture(std::string_view resource_path) override {
+    // Pictures grow with the window, by the resolution's ratio to 96.
     Pixels pixels;
     if (!resource_path.empty()) {
-      const int scale = std::max(1, static_cast<int>(DpiOf(hwnd_) / 96));
-      if (scale > 1) pixels = LoadScaledPixels(resource_path, scale);
-      if (pixels.argb.empty()) pixels = LoadPixels(resource_path);
-      pixels = OverColour(pixels, GetSysColor(COLOR_BTNFACE));
+      pixels =
+          OverColour(LoadPixelsForDpi(resource_path, DpiOf(hwnd_)), GetSysColor(COLOR_BTNFACE));
     }
+    path_ = std::string(resource_path);
     pixels_ = std::move(pixels);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
@@ -666,6 +685,9 @@ class ImagePeer : public Peer<NativeImage> {
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
   Size PictureSize() const override { return {pixels_.width, pixels_.height}; }
+  void ResolutionChanged() override {
+    if (!path_.empty()) SetPicture(std::string(path_));
+  }
 
   void Paint(HDC dc) const {
     RECT client;
@@ -676,6 +698,7 @@ class ImagePeer : public Peer<NativeImage> {
   }
 
  private:
+  std::string path_;
   Pixels pixels_;
   bool centered_ = false;
 };
@@ -856,7 +879,7 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   // resolution to the one it is laid out for, holds here too.
   void DpiChanged(UINT dpi, const RECT& suggested) {
     auto& form = static_cast<Form&>(control_);
-    ReapplyFonts(hwnd_);
+    win32::ResolutionChanged(hwnd_);
     if (form.Scaled() && Application::Exists() && App().Scaled() &&
         static_cast<int>(dpi) != form.PixelsPerInch()) {
       const double factor = static_cast<double>(dpi) / form.PixelsPerInch();
@@ -931,8 +954,8 @@ LRESULT CALLBACK ParkingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-BOOL CALLBACK ReapplyFont(HWND hwnd, LPARAM) {
-  if (PeerCore* peer = PeerCore::Of(hwnd)) peer->ReapplyFont();
+BOOL CALLBACK TellResolutionChanged(HWND hwnd, LPARAM) {
+  if (PeerCore* peer = PeerCore::Of(hwnd)) peer->ResolutionChanged();
   return TRUE;
 }
 
@@ -968,8 +991,8 @@ bool HandleChildNotification(HWND, UINT message, WPARAM wparam, LPARAM lparam, L
   }
 }
 
-void ReapplyFonts(HWND root) {
-  EnumChildWindows(root, &ReapplyFont, 0);
+void ResolutionChanged(HWND root) {
+  EnumChildWindows(root, &TellResolutionChanged, 0);
 }
 
 Control* ControlOf(void* hwnd) noexcept {
