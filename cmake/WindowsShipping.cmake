@@ -4,7 +4,8 @@
 #   chokecalc-<version>-setup.exe  the installer (data/windows/chokecalc.nsi)
 #   chokecalc-<version>-win64.zip  the programs alone, to run from any folder
 # Both are the same bytes from every build of the same sources, whatever
-# folder it runs in: the programs are stripped of their symbols and debug information,
+# folder it runs in: the programs are stripped of their symbols and debug
+# information (strip writes a new PE time stamp: the release time),
 # the installer stores no file times, and the zip's entries carry the
 # release date (SOURCE_DATE_EPOCH when set, as in Debian's builds, else the
 # date of this version in the AppStream metadata, as the upstream tarball).
@@ -52,7 +53,8 @@ set(strip_commands)
 foreach(program IN LISTS programs)
   list(APPEND staged ${stage}/${program}.exe)
   list(APPEND strip_commands
-    COMMAND ${CMAKE_STRIP} --strip-all -o ${stage}/${program}.exe $<TARGET_FILE:${program}>)
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${release_epoch}
+            ${CMAKE_STRIP} --strip-all -o ${stage}/${program}.exe $<TARGET_FILE:${program}>)
 endforeach()
 
 add_custom_command(
