@@ -106,7 +106,8 @@ struct Result {
 enum class Output { kFile, kPipe };
 
 struct Invocation {
-  explicit Invocation(std::vector<std::string> a, Output o = Output::kFile) : args(std::move(a)), output(o) {}
+  explicit Invocation(std::vector<std::string> a, Output o = Output::kFile)
+      : args(std::move(a)), output(o) {}
   std::vector<std::string> args;  // UTF-8, after the program's name
   Output output;
   // Variables removed from the child's environment, and ones added.
@@ -115,7 +116,7 @@ struct Invocation {
 };
 
 Invocation WithEnvironment(std::vector<std::string> args, std::vector<std::wstring> unset,
-                    std::vector<std::wstring> set = {}) {
+                           std::vector<std::wstring> set = {}) {
   Invocation run(std::move(args));
   run.unset = std::move(unset);
   run.set = std::move(set);
@@ -169,10 +170,9 @@ Result RunCli(const Invocation& run) {
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   std::vector<wchar_t> environment = Environment(run);
-  const BOOL started =
-      CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                     CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(), nullptr,
-                     &startup, &process);
+  const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                                      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
+                                      environment.data(), nullptr, &startup, &process);
   CloseHandle(null_in);
   CloseHandle(out);  // the child has its own; a pipe ends when the child does
   CloseHandle(err);
@@ -222,8 +222,7 @@ TEST(CliExe, TheWorkedExample) {
 // ended with CR LF; a pipe gets the same bytes as a file.
 TEST(CliExe, RussianTableRedirectedIsUtf8) {
   for (const Output output : {Output::kFile, Output::kPipe}) {
-    const Result result =
-        RunCli(Invocation({"--lang", "ru", "-d", "4", "10", "100"}, output));
+    const Result result = RunCli(Invocation({"--lang", "ru", "-d", "4", "10", "100"}, output));
     EXPECT_EQ(result.status, 0u);
     EXPECT_EQ(result.out, kRussianExample) << (output == Output::kPipe ? "pipe" : "file");
   }
@@ -287,10 +286,10 @@ TEST(CliExe, LanguageOfWindowsUnlessTheEnvironmentNamesOne) {
   const bool russian_windows = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN;
   const Result windows = RunCli(WithEnvironment({"10"}, locale_variables));
   EXPECT_EQ(windows.status, 0u);
-  EXPECT_TRUE(windows.out.starts_with(russian_windows ? "L, \u043c\u043a\u0413\u043d" : "L, \u03bcH"))
+  EXPECT_TRUE(
+      windows.out.starts_with(russian_windows ? "L, \u043c\u043a\u0413\u043d" : "L, \u03bcH"))
       << windows.out;
-  const Result lang =
-      RunCli(WithEnvironment({"10"}, locale_variables, {L"LANG=ru_RU.UTF-8"}));
+  const Result lang = RunCli(WithEnvironment({"10"}, locale_variables, {L"LANG=ru_RU.UTF-8"}));
   EXPECT_TRUE(lang.out.starts_with("L, \u043c\u043a\u0413\u043d")) << lang.out;
   const Result c = RunCli(WithEnvironment({"10"}, locale_variables, {L"LC_ALL=C"}));
   EXPECT_TRUE(c.out.starts_with("L, \u03bcH")) << c.out;
