@@ -98,8 +98,12 @@ if [ "$window" = 1 ]; then
     id=$(timeout 60 xdotool search --sync --onlyvisible --name "^Расчет простых самодельных дросселей$" | head -n 1) ||
       { echo "installer_test: the installed chokecalc.exe showed no main window" >&2; exit 1; }
     echo "installer_test: the installed chokecalc.exe shows its main window ($(xdotool getwindowgeometry "$id" | tr "\n" " "))"
-    # Closed as the window manager closes it; the program ends with status 0.
-    xdotool windowclose "$id" 2>/dev/null || true
+    # Closed as the window manager closes it (openbox closes the active
+    # window on Alt+F4, asking the program by WM_DELETE_WINDOW; destroying
+    # its X window would leave the Windows program running); the program
+    # ends with status 0.
+    xdotool windowactivate --sync "$id" 2>/dev/null || true
+    xdotool key alt+F4
     status=0
     timeout 30 tail --pid="$program" -f /dev/null || status=1
     wait "$program" || status=$?
