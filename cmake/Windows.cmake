@@ -30,9 +30,11 @@ set(CMAKE_CROSSCOMPILING_EMULATOR
 # The prefix is made by the build (once, some seconds), so that the tests'
 # first runs do not wait for it; the tests find theirs when ctest starts
 # (PRE_TEST), so building never runs Wine otherwise.
-add_custom_command(OUTPUT ${CHOKECALC_WINEPREFIX}/.booted
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/with-wine --prefix ${CHOKECALC_WINEPREFIX} --boot
-  COMMENT "Making the Wine prefix the tests run in"
-  VERBATIM)
-add_custom_target(wineprefix ALL DEPENDS ${CHOKECALC_WINEPREFIX}/.booted)
+if(CHOKECALC_BUILD_TESTS)
+  add_custom_command(OUTPUT ${CHOKECALC_WINEPREFIX}/.booted
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/with-wine --prefix ${CHOKECALC_WINEPREFIX} --boot
+    COMMENT "Making the Wine prefix the tests run in"
+    VERBATIM)
+  add_custom_target(wineprefix ALL DEPENDS ${CHOKECALC_WINEPREFIX}/.booted)
+endif()
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

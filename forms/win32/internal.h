@@ -67,6 +67,10 @@ Pixels LoadPixels(std::string_view resource_path);
 // The picture drawn for `scale` device pixels to the pixel ("@2x"), where
 // the program has one; empty otherwise.
 Pixels LoadScaledPixels(std::string_view resource_path, int scale);
+// The picture at the size for a resolution: its 96 pixels-per-inch size
+// scaled by dpi / 96, resampled from the picture drawn at twice the size
+// where the program has one and the resolution is above 96.
+Pixels LoadPixelsForDpi(std::string_view resource_path, UINT dpi);
 // The picture laid over a plain colour, every pixel opaque.
 Pixels OverColour(const Pixels& pixels, COLORREF colour);
 // The picture resampled to a size by averaging the pixels each new pixel
@@ -97,9 +101,9 @@ inline HBRUSH FaceBrush() {
   return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-// Re-applies every peer's font below `root` after its window moved to a
-// monitor of another resolution.
-void ReapplyFonts(HWND root);
+// Makes every peer's font and picture below `root` anew after its window
+// moved to a monitor of another resolution.
+void ResolutionChanged(HWND root);
 
 // Handles what a container (window, panel, the parking window) receives for
 // its child controls: their commands and background colours. True when it

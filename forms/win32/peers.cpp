@@ -28,12 +28,9 @@ int next_control_id = 100;
 
 // Static text: left-aligned, no "&" mnemonics (a label's text is literal),
 // line breaks kept, never wrapped (a label is as wide as its text). The
-// label draws its text itself, with the very call that measures it: the
-// Static control's own drawing may reach a few pixels past that measure
-// (it does under Wine), and a label sized to its text would lose its last
-// letter.
+// standard Static control, whose text screen readers read.
 constexpr UINT kLabelTextFlags = DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS;
-constexpr DWORD kLabelStyle = WS_CHILD | SS_OWNERDRAW | SS_NOPREFIX;
+constexpr DWORD kLabelStyle = WS_CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
 
 // The part of every peer that the window procedures reach through the
 // window: found from an HWND by its property.
@@ -65,10 +62,9 @@ class PeerCore {
 
   // A notification the control sent its container (WM_COMMAND's code).
   virtual void Command(WORD) {}
-  // Draws an owner-drawn control.
-  virtual void DrawItem(const DRAWITEMSTRUCT&) {}
-  // Re-applies the font after the window's resolution changed.
-  virtual void ReapplyFont() {}
+  // The window moved to a monitor of another resolution: fonts and
+  // pictures are made anew for it.
+  virtual void ResolutionChanged() {}
 
  protected:
   Control& control_;
@@ -171,7 +167,9 @@ class Peer : public Interface, public PeerCore {
     ReapplyFont();
   }
 
-  void ReapplyFont() override {
+  void ResolutionChanged() override { ReapplyFont(); }
+
+  void ReapplyFont() {
     HFONT old = std::exchange(font_, CreateRequestedFont(request_, DpiOf(hwnd_)));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
     if (old != nullptr) DeleteObject(old);
@@ -283,18 +281,6 @@ class LabelPeer : public Peer<NativeLabel> {
   }
   Ink TextInk() const override { return TextInkOf(Font(), WindowText(), kLabelTextFlags); }
 
-  void DrawItem(const DRAWITEMSTRUCT& item) override {
-    HDC dc = item.hDC;
-    RECT rect = item.rcItem;
-    FillRect(dc, &rect, FaceBrush());
-    const std::wstring text = WindowText();
-    HGDIOBJ old = SelectObject(dc, Font());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd_) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, kLabelTextFlags);
-    SelectObject(dc, old);
-  }
-
  protected:
   // The text's advance widths and line heights, and at least as far as its
   // ink reaches: Windows' measure of a text can fall short of the pixels its
@@ -380,14 +366,13 @@ class EntryPeer : public Peer<NativeEntry> {
   // The height the entry asks for in its font: a line of text, the
   // edit's margins and its sunken frame.
   Ink TextInk() const override {
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, Font());
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
     const int frame = GetSystemMetrics(SM_CYEDGE);
-    return {0, 0, width_, metrics.tmHeight + 2 * frame + 2};
+    return {0, 0, width_, LineHeight() + 2 * frame + 2};
+  }
+
+  void SetBounds(int left, int top, int width, int height, bool natural) override {
+    Peer::SetBounds(left, top, width, height, natural);
+    FrameChanged();
   }
 
   void Command(WORD code) override {
@@ -400,6 +385,31 @@ class EntryPeer : public Peer<NativeEntry> {
   LRESULT Subclassed(UINT message, WPARAM wparam, LPARAM lparam) override {
     Edit& edit = static_cast<Edit&>(control_);
     switch (message) {
+      case WM_NCCALCSIZE: {
+        // A single-line Edit writes its text at the top of its client area;
+        // the entry centres it, as the other toolkits do, by keeping the
+        // room above and below the line out of the client area.
+        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        if (wparam != FALSE) {
+          RECT& client = reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0];
+          const int spare = (client.bottom - client.top) - LineHeight();
+          if (spare > 1) {
+            client.top += spare / 2;
+            client.bottom -= spare - spare / 2;
+          }
+        }
+        return result;
+      }
+      case WM_NCPAINT: {
+        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        PaintMargins();
+        return result;
+      }
+      case WM_SETFONT: {
+        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        FrameChanged();
+        return result;
+      }
       case WM_GETDLGCODE:
         // Enter stays in the entry, which selects its text, as on the
         // other toolkits; Tab and the rest go to the window.
@@ -449,6 +459,42 @@ class EntryPeer : public Peer<NativeEntry> {
   }
 
  private:
+  int LineHeight() const {
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, Font());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    return metrics.tmHeight;
+  }
+
+  void FrameChanged() {
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+
+  // The room above and below the text, inside the sunken frame, in the
+  // entry's background.
+  void PaintMargins() {
+    RECT window;
+    GetWindowRect(hwnd_, &window);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -window.left, -window.top);
+    OffsetRect(&window, -window.left, -window.top);
+    const int edge_x = GetSystemMetrics(SM_CXEDGE);
+    const int edge_y = GetSystemMetrics(SM_CYEDGE);
+    const RECT above{edge_x, edge_y, window.right - edge_x, client.top};
+    const RECT below{edge_x, client.bottom, window.right - edge_x, window.bottom - edge_y};
+    HBRUSH brush = GetSysColorBrush(IsWindowEnabled(hwnd_) ? COLOR_WINDOW : COLOR_BTNFACE);
+    HDC dc = GetWindowDC(hwnd_);
+    if (above.bottom > above.top) FillRect(dc, &above, brush);
+    if (below.bottom > below.top) FillRect(dc, &below, brush);
+    ReleaseDC(hwnd_, dc);
+  }
+
   // Everything one key press or one input does is one change of the
   // entry's text.
   LRESULT UserChange(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -593,19 +639,23 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
   }
 
   void SetPicture(Picture kind, std::string_view resource_path) override {
-    const int scale = std::max(1, static_cast<int>(DpiOf(hwnd_) / 96));
+    // Pictures grow with the window, by the resolution's ratio to 96.
+    const UINT dpi = DpiOf(hwnd_);
     Pixels pixels;
     switch (kind) {
       case Picture::None:
         break;
       case Picture::Resource:
-        if (scale > 1) pixels = LoadScaledPixels(resource_path, scale);
-        if (pixels.argb.empty()) pixels = LoadPixels(resource_path);
+        pixels = LoadPixelsForDpi(resource_path, dpi);
         break;
-      case Picture::StandardOk:
-        pixels = CheckMark(scale);
+      case Picture::StandardOk: {
+        const int side = MulDiv(kGlyphSize, static_cast<int>(dpi), 96);
+        pixels = Resampled(CheckMark(dpi > 96 ? 2 : 1), side, side);
         break;
+      }
     }
+    kind_ = kind;
+    path_ = std::string(resource_path);
     HBITMAP bitmap = nullptr;
     if (!pixels.argb.empty()) {
       bitmap = CreateBitmap32(OverColour(pixels, GetSysColor(COLOR_BTNFACE)));
@@ -642,6 +692,18 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
 
   HBITMAP bitmap_ = nullptr;
   Size picture_size_;
+
+ public:
+  // A window moved to a monitor of another resolution takes the picture
+  // drawn for it.
+  void ResolutionChanged() override {
+    ButtonPeerBase::ResolutionChanged();
+    if (kind_ != Picture::None) SetPicture(kind_, std::string(path_));
+  }
+
+ private:
+  Picture kind_ = Picture::None;
+  std::string path_;
 };
 
 // ---- Image: a child window that draws a compiled-in picture.
@@ -651,13 +713,13 @@ class ImagePeer : public Peer<NativeImage> {
   explicit ImagePeer(Image& image) : Peer(image, CreateChild(kPictureClass, WS_CHILD, 0)) {}
 
   void SetPicture(std::string_view resource_path) override {
+    // Pictures grow with the window, by the resolution's ratio to 96.
     Pixels pixels;
     if (!resource_path.empty()) {
-      const int scale = std::max(1, static_cast<int>(DpiOf(hwnd_) / 96));
-      if (scale > 1) pixels = LoadScaledPixels(resource_path, scale);
-      if (pixels.argb.empty()) pixels = LoadPixels(resource_path);
-      pixels = OverColour(pixels, GetSysColor(COLOR_BTNFACE));
+      pixels =
+          OverColour(LoadPixelsForDpi(resource_path, DpiOf(hwnd_)), GetSysColor(COLOR_BTNFACE));
     }
+    path_ = std::string(resource_path);
     pixels_ = std::move(pixels);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
@@ -666,6 +728,9 @@ class ImagePeer : public Peer<NativeImage> {
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
   Size PictureSize() const override { return {pixels_.width, pixels_.height}; }
+  void ResolutionChanged() override {
+    if (!path_.empty()) SetPicture(std::string(path_));
+  }
 
   void Paint(HDC dc) const {
     RECT client;
@@ -676,6 +741,7 @@ class ImagePeer : public Peer<NativeImage> {
   }
 
  private:
+  std::string path_;
   Pixels pixels_;
   bool centered_ = false;
 };
@@ -856,7 +922,7 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   // resolution to the one it is laid out for, holds here too.
   void DpiChanged(UINT dpi, const RECT& suggested) {
     auto& form = static_cast<Form&>(control_);
-    ReapplyFonts(hwnd_);
+    win32::ResolutionChanged(hwnd_);
     if (form.Scaled() && Application::Exists() && App().Scaled() &&
         static_cast<int>(dpi) != form.PixelsPerInch()) {
       const double factor = static_cast<double>(dpi) / form.PixelsPerInch();
@@ -931,8 +997,8 @@ LRESULT CALLBACK ParkingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-BOOL CALLBACK ReapplyFont(HWND hwnd, LPARAM) {
-  if (PeerCore* peer = PeerCore::Of(hwnd)) peer->ReapplyFont();
+BOOL CALLBACK TellResolutionChanged(HWND hwnd, LPARAM) {
+  if (PeerCore* peer = PeerCore::Of(hwnd)) peer->ResolutionChanged();
   return TRUE;
 }
 
@@ -948,14 +1014,6 @@ bool HandleChildNotification(HWND, UINT message, WPARAM wparam, LPARAM lparam, L
         return true;
       }
       return false;
-    case WM_DRAWITEM:
-      if (PeerCore* peer =
-              PeerCore::Of(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)->hwndItem)) {
-        peer->DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
-        result = TRUE;
-        return true;
-      }
-      return false;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       // Labels are transparent over their window or panel.
@@ -968,8 +1026,8 @@ bool HandleChildNotification(HWND, UINT message, WPARAM wparam, LPARAM lparam, L
   }
 }
 
-void ReapplyFonts(HWND root) {
-  EnumChildWindows(root, &ReapplyFont, 0);
+void ResolutionChanged(HWND root) {
+  EnumChildWindows(root, &TellResolutionChanged, 0);
 }
 
 Control* ControlOf(void* hwnd) noexcept {

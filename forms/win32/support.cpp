@@ -253,6 +253,15 @@ Pixels LoadScaledPixels(std::string_view resource_path, int scale) {
   return ReadPixels(scaled, false);
 }
 
+Pixels LoadPixelsForDpi(std::string_view resource_path, UINT dpi) {
+  Pixels normal = LoadPixels(resource_path);
+  if (dpi <= 96) return normal;
+  const int width = MulDiv(normal.width, static_cast<int>(dpi), 96);
+  const int height = MulDiv(normal.height, static_cast<int>(dpi), 96);
+  Pixels large = LoadScaledPixels(resource_path, 2);
+  return Resampled(large.argb.empty() ? normal : large, width, height);
+}
+
 Pixels OverColour(const Pixels& pixels, COLORREF colour) {
   Pixels out = pixels;
   const unsigned r = GetRValue(colour);
