@@ -475,6 +475,11 @@ class AboutTest(ChokecalcTest):
         about, controls = self.open_about()
         self.s.x.key("alt+F4")
         self.wait_closed()
+        # The OK button's mnemonic.
+        about, controls = self.open_about()
+        d.wait_for("the focus on OK", lambda: self.focused_name(controls) == "BitBtn1", limit=10)
+        self.s.x.key("alt+o")
+        self.wait_closed()
         self.assertEqual(self.program.process.poll(), None, "closing About ended the program")
         self.assertEqual(self.results(), ["?"] * 7)
 
@@ -517,6 +522,18 @@ class KeyboardTest(ChokecalcTest):
         # Focus by the keyboard selects the whole entry.
         sel = self.s.probe.ask("selection", self.controls["CustomD"]["hwnd"])
         self.assertEqual((sel["start"], sel["end"]), (0, 1))
+
+    def test_enter_selects_the_whole_entry(self):
+        self.click_into("LDest")
+        self.s.x.type("12")
+        d.wait_for("LDest to hold 12", lambda: self.text("LDest") == "12", limit=10)
+        sel = self.s.probe.ask("selection", self.controls["LDest"]["hwnd"])
+        self.assertEqual((sel["start"], sel["end"]), (2, 2))
+        self.s.x.key("Return")
+        d.wait_for("the whole text selected", lambda: (lambda r: (r["start"], r["end"]))(
+            self.s.probe.ask("selection", self.controls["LDest"]["hwnd"])) == (0, 2), limit=10)
+        self.assertEqual(self.text("LDest"), "12")
+        self.no_box()
 
 
 class ScreenshotTest(ChokecalcTest):
