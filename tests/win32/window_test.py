@@ -183,10 +183,10 @@ class ChokecalcTest(unittest.TestCase):
     def about(self):
         """The About dialog's top-level window, shown or not (None before
         its native window exists)."""
+        size = list(self.s.about_layout.client_size(self.s.dpi))
         for w in self.program.windows():
             if w["hwnd"] != self.main["hwnd"] and w["class"] != "#32770" and \
-                    self.s.about_layout.controls and w["client"][2:] == \
-                    list(self.s.about_layout.client_size(self.s.dpi)):
+                    w["client"][2:] == size:
                 return w
         return None
 
@@ -201,7 +201,7 @@ class ChokecalcTest(unittest.TestCase):
         d.wait_for("the main window to take input again",
                    lambda: self.program.describe(self.main["hwnd"])["enabled"], limit=10)
 
-    def window_texts(self, window, layout, controls, prefix):
+    def window_texts(self, window, controls, prefix):
         texts = {prefix + ".caption": self.program.describe(window["hwnd"])["text"]}
         for name, child in controls.items():
             key = f"{prefix}.{name.lower()}.caption"
@@ -219,7 +219,7 @@ class ChokecalcTest(unittest.TestCase):
 
 class StartTest(ChokecalcTest):
     def test_starts_in_russian_with_seven_question_marks(self):
-        texts = self.window_texts(self.main, self.s.main_layout, self.controls, "tfmain")
+        texts = self.window_texts(self.main, self.controls, "tfmain")
         self.assertEqual(texts, self.expected_texts("ru", "tfmain", texts))
         self.assertEqual(texts["tfmain.caption"], "Расчет простых самодельных дросселей")
         self.assertEqual(self.results(), ["?"] * 7)
@@ -370,14 +370,14 @@ class ErrorBoxTest(ChokecalcTest):
 class LanguageTest(ChokecalcTest):
     def about_texts(self):
         about, controls = self.open_about()
-        texts = self.window_texts(about, self.s.about_layout, controls, "tfabout")
+        texts = self.window_texts(about, controls, "tfabout")
         texts["ok"] = self.text("BitBtn1", controls)
         self.s.probe.ask("click", controls["BitBtn1"]["hwnd"])
         d.wait_for("the About dialog to close", lambda: not self.about()["visible"], limit=10)
         return texts
 
     def main_texts(self):
-        return self.window_texts(self.main, self.s.main_layout, self.controls, "tfmain")
+        return self.window_texts(self.main, self.controls, "tfmain")
 
     def kept(self):
         return [self.text("LDest"), self.text("CustomD")] + self.results()
@@ -461,7 +461,7 @@ class AboutTest(ChokecalcTest):
         self.assertFalse(self.program.describe(self.main["hwnd"])["enabled"])
         self.check_centred(about)
         d.wait_for("the focus on OK", lambda: self.focused_name(controls) == "BitBtn1", limit=10)
-        texts = self.window_texts(about, self.s.about_layout, controls, "tfabout")
+        texts = self.window_texts(about, controls, "tfabout")
         self.assertEqual(texts, self.expected_texts("ru", "tfabout", texts))
         # OK by a click.
         self.click("BitBtn1", controls)
