@@ -180,6 +180,7 @@ class Peer : public Interface, public PeerCore {
   bool HasFocus() const override { return GetFocus() == hwnd_; }
 
   void GrabFocus() override {
+    FocusGrabbed();
     HWND root = GetAncestor(hwnd_, GA_ROOT);
     if (root != nullptr && IsWindowVisible(root) && GetActiveWindow() == root) {
       // As the dialog keyboard interface moves it, so that the window
@@ -243,6 +244,8 @@ class Peer : public Interface, public PeerCore {
   // standard control's own text.
   virtual std::string OwnAccessibleName() const { return Narrow(WindowText()); }
   virtual void AccessibleNameChanged() {}
+  // The program gives the control the focus.
+  virtual void FocusGrabbed() {}
   // A message to the control's own window procedure.
   virtual LRESULT Subclassed(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefSubclassProc(hwnd_, message, wparam, lparam);
@@ -375,6 +378,12 @@ class EntryPeer : public Peer<NativeEntry> {
     FrameChanged();
   }
 
+ protected:
+  // Focus by the program selects everything, also when the entry had
+  // kept a selection.
+  void FocusGrabbed() override { has_kept_selection_ = false; }
+
+ public:
   void Command(WORD code) override {
     if (code != EN_CHANGE) return;
     Edit* edit = &static_cast<Edit&>(control_);
@@ -434,8 +443,29 @@ class EntryPeer : public Peer<NativeEntry> {
       case WM_IME_CHAR:
       case WM_IME_COMPOSITION:
         return UserChange(message, wparam, lparam);
+      case WM_KILLFOCUS:
+        // The focus goes to another window (a message box, another
+        // program): the entry keeps its selection for when it comes back.
+        if (!SameWindow(reinterpret_cast<HWND>(wparam))) {
+          DWORD start = 0;
+          DWORD end = 0;
+          SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+          kept_selection_ = {static_cast<LPARAM>(start), static_cast<LPARAM>(end)};
+          has_kept_selection_ = true;
+        }
+        break;
       case WM_SETFOCUS: {
         const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        if (std::exchange(has_kept_selection_, false) &&
+            !SameWindow(reinterpret_cast<HWND>(wparam))) {
+          // Its window active again (an input error box closed): the text
+          // and the cursor are as the user left them, as on the other
+          // toolkits, whatever the dialog manager selected.
+          SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(kept_selection_.first),
+                       kept_selection_.second);
+          return result;
+        }
         edit.GainedFocus();
         // Focus by the keyboard or the program selects everything; a click
         // selects on its release instead.
@@ -505,7 +535,14 @@ class EntryPeer : public Peer<NativeEntry> {
     return result;
   }
 
+  // Whether a window is in the entry's own top-level window.
+  bool SameWindow(HWND other) const {
+    return other != nullptr && GetAncestor(other, GA_ROOT) == GetAncestor(hwnd_, GA_ROOT);
+  }
+
   bool select_on_release_ = false;
+  bool has_kept_selection_ = false;
+  std::pair<LPARAM, LPARAM> kept_selection_;
 };
 
 // ---- Buttons

@@ -15,7 +15,9 @@
 #include "base/exception.h"
 #include "base/message_box.h"
 #include "forms/application.h"
+#include "forms/form.h"
 #include "forms/native.h"
+#include "forms/std_controls.h"
 
 namespace {
 // Named before <windows.h> defines the same names as macros.
@@ -198,6 +200,41 @@ TEST_F(Win32DialogsTest, ReportClosesWhenStopTurnsTrue) {
   EXPECT_EQ(forms::native::RunMessageDialog(dialog, &stop), 7);
   KillTimer(nullptr, timer);
   EXPECT_EQ(watcher.Seen().title, L"Title");
+}
+
+// An input error box opened while the user types leaves the entry as the
+// user left it: the next key goes after the text, not over a selection of
+// all of it, as the dialog manager would have it when the window is active
+// again.
+TEST_F(Win32DialogsTest, EntryKeepsCursorAcrossInputErrorBox) {
+  auto* form = new forms::Form(&forms::App());
+  form->CreateNew();
+  form->SetClientWidth(300);
+  form->SetClientHeight(80);
+  auto* entry = new forms::Edit(form);
+  entry->SetParent(form);
+  entry->SetBounds(8, 8, 120, 31);
+  int boxes = 0;
+  entry->SetOnChange([&](forms::Component*) {
+    if (entry->Text().find(',') == std::string::npos) return;
+    DialogAnswerer answerer(L"OK");
+    forms::App().MessageBox("Допустимы лишь числа!", "Ошибка ввода", kErrorOk);
+    if (answerer.Found()) ++boxes;
+  });
+  form->Show();
+  entry->SetFocus();
+  forms::App().ProcessMessages();
+  auto* hwnd = static_cast<HWND>(entry->NativeHandle());
+  ASSERT_EQ(GetFocus(), hwnd);
+  for (wchar_t c : std::wstring(L"1,5")) {
+    SendMessageW(hwnd, WM_CHAR, c, 0);
+    forms::App().ProcessMessages();
+  }
+  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(entry->Text(), "1,5");
+  EXPECT_EQ(entry->SelStart(), 3);
+  EXPECT_EQ(entry->SelLength(), 0);
+  delete form;
 }
 
 }  // namespace
