@@ -180,26 +180,34 @@ TEST_F(Win32DialogsTest, ErrorReportOffersOkAndAbortAndTellsWhichWasPressed) {
   }
 }
 
-// A report left open when the application terminates closes by itself and
-// answers as if closed.
-TEST_F(Win32DialogsTest, ReportClosesWhenStopTurnsTrue) {
-  static bool stop = false;
-  stop = false;
-  const UINT_PTR timer =
-      SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR, DWORD) { stop = true; });
-  DialogAnswerer watcher(L"");
-  const forms::MessageDialog dialog{
-      .text = "Text",
-      .title = "Title",
-      .icon = forms::DialogIcon::Error,
-      .buttons = {{.kind = forms::DialogButton::Kind::Ok, .text = {}, .response = 1},
-                  {.kind = forms::DialogButton::Kind::Text, .text = "Abort", .response = 3}},
-      .default_response = 1,
-      .closed_response = 7,
+// A message box or report left open when the application terminates
+// closes by itself and answers as if closed.
+TEST_F(Win32DialogsTest, DialogClosesWhenStopTurnsTrue) {
+  using Kind = forms::DialogButton::Kind;
+  const std::vector<std::vector<forms::DialogButton>> button_sets = {
+      {{.kind = Kind::Ok, .text = {}, .response = 1}},
+      {{.kind = Kind::Ok, .text = {}, .response = 1},
+       {.kind = Kind::Text, .text = "Abort", .response = 3}},
   };
-  EXPECT_EQ(forms::native::RunMessageDialog(dialog, &stop), 7);
-  KillTimer(nullptr, timer);
-  EXPECT_EQ(watcher.Seen().title, L"Title");
+  for (const auto& buttons : button_sets) {
+    SCOPED_TRACE(testing::Message() << buttons.size() << " buttons");
+    static bool stop = false;
+    stop = false;
+    const UINT_PTR timer =
+        SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR, DWORD) { stop = true; });
+    DialogAnswerer watcher(L"");
+    const forms::MessageDialog dialog{
+        .text = "Text",
+        .title = "Title",
+        .icon = forms::DialogIcon::Error,
+        .buttons = buttons,
+        .default_response = 1,
+        .closed_response = 7,
+    };
+    EXPECT_EQ(forms::native::RunMessageDialog(dialog, &stop), 7);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(watcher.Seen().title, L"Title");
+  }
 }
 
 // An input error box opened while the user types leaves the entry as the
