@@ -132,6 +132,8 @@ class Peer : public Interface, public PeerCore {
     HWND parent = container != nullptr ? static_cast<HWND>(container->Handle()) : ParkingWindow();
     SetParent(hwnd_, parent);
     SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    placed_left_ = left;
+    placed_top_ = top;
   }
 
   void SetBounds(int left, int top, int width, int height, bool natural) override {
@@ -141,6 +143,16 @@ class Peer : public Interface, public PeerCore {
     height_ = height;
     natural_ = natural;
     const Size size = natural ? NaturalSize() : Size{width, height};
+    // Each move is a round trip to the window system: none for a place
+    // the control already has.
+    if (placed_ && left == placed_left_ && top == placed_top_ && size.width == placed_size_.width &&
+        size.height == placed_size_.height) {
+      return;
+    }
+    placed_ = true;
+    placed_left_ = left;
+    placed_top_ = top;
+    placed_size_ = size;
     SetWindowPos(hwnd_, nullptr, left, top, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
@@ -256,6 +268,11 @@ class Peer : public Interface, public PeerCore {
   int width_ = 0;
   int height_ = 0;
   bool natural_ = false;
+  // Where the control's window was last put.
+  bool placed_ = false;
+  int placed_left_ = 0;
+  int placed_top_ = 0;
+  Size placed_size_;
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
