@@ -391,8 +391,11 @@ class EntryPeer : public Peer<NativeEntry> {
   }
 
   void SetBounds(int left, int top, int width, int height, bool natural) override {
+    const Size before = placed_size_;
     Peer::SetBounds(left, top, width, height, natural);
-    FrameChanged();
+    if (placed_size_.width != before.width || placed_size_.height != before.height) {
+      FrameChanged();
+    }
   }
 
  protected:
@@ -736,11 +739,12 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
   void Update() {
     // A picture alone: the bitmap style, and the window text is the name.
     const bool alone = caption_.empty() && bitmap_ != nullptr;
-    LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
-    style = alone ? (style | BS_BITMAP) : (style & ~static_cast<LONG_PTR>(BS_BITMAP));
-    SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
-    const std::string text = alone ? AccessibleName() : caption_;
-    SetWindowTextW(hwnd_, Wide(text).c_str());
+    const LONG_PTR old_style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    const LONG_PTR style =
+        alone ? (old_style | BS_BITMAP) : (old_style & ~static_cast<LONG_PTR>(BS_BITMAP));
+    if (style != old_style) SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+    const std::wstring text = Wide(alone ? AccessibleName() : caption_);
+    if (text != WindowText()) SetWindowTextW(hwnd_, text.c_str());
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
 
@@ -860,6 +864,16 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   void SetTitle(std::string_view title) override { SetWindowTextW(hwnd_, Wide(title).c_str()); }
 
   void SetFrame(BorderStyle style, bool with_icon) override {
+    // The window layer hands the frame over again at each step of a
+    // window's making; only a change costs the window system's work.
+    if (framed_ && style == frame_style_ && with_icon == frame_icon_ &&
+        (!with_icon || frame_icon_handle_ == ApplicationIcon(true))) {
+      return;
+    }
+    framed_ = true;
+    frame_style_ = style;
+    frame_icon_ = with_icon;
+    frame_icon_handle_ = with_icon ? ApplicationIcon(true) : nullptr;
     const LONG_PTR old_style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
     const LONG_PTR new_style =
         (old_style & ~static_cast<LONG_PTR>(kFrameStyles)) | static_cast<LONG_PTR>(StyleOf(style));
@@ -880,6 +894,12 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   }
 
   void SetClientSize(int width, int height) override {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (width == client_width_ && height == client_height_ && client.right == width &&
+        client.bottom == height) {
+      return;
+    }
     client_width_ = width;
     client_height_ = height;
     RECT rect{0, 0, width, height};
@@ -1013,6 +1033,10 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
 
   int client_width_ = 0;
   int client_height_ = 0;
+  bool framed_ = false;
+  BorderStyle frame_style_ = BorderStyle::Sizeable;
+  bool frame_icon_ = false;
+  HICON frame_icon_handle_ = nullptr;
   HWND focus_ = nullptr;
   HWND default_button_ = nullptr;
   std::vector<HWND> disabled_;
