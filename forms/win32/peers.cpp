@@ -132,6 +132,8 @@ class Peer : public Interface, public PeerCore {
     HWND parent = container != nullptr ? static_cast<HWND>(container->Handle()) : ParkingWindow();
     SetParent(hwnd_, parent);
     SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    placed_left_ = left;
+    placed_top_ = top;
   }
 
   void SetBounds(int left, int top, int width, int height, bool natural) override {
@@ -141,6 +143,16 @@ class Peer : public Interface, public PeerCore {
     height_ = height;
     natural_ = natural;
     const Size size = natural ? NaturalSize() : Size{width, height};
+    // Each move is a round trip to the window system: none for a place
+    // the control already has.
+    if (placed_ && left == placed_left_ && top == placed_top_ && size.width == placed_size_.width &&
+        size.height == placed_size_.height) {
+      return;
+    }
+    placed_ = true;
+    placed_left_ = left;
+    placed_top_ = top;
+    placed_size_ = size;
     SetWindowPos(hwnd_, nullptr, left, top, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
@@ -180,6 +192,7 @@ class Peer : public Interface, public PeerCore {
   bool HasFocus() const override { return GetFocus() == hwnd_; }
 
   void GrabFocus() override {
+    FocusGrabbed();
     HWND root = GetAncestor(hwnd_, GA_ROOT);
     if (root != nullptr && IsWindowVisible(root) && GetActiveWindow() == root) {
       // As the dialog keyboard interface moves it, so that the window
@@ -243,6 +256,8 @@ class Peer : public Interface, public PeerCore {
   // standard control's own text.
   virtual std::string OwnAccessibleName() const { return Narrow(WindowText()); }
   virtual void AccessibleNameChanged() {}
+  // The program gives the control the focus.
+  virtual void FocusGrabbed() {}
   // A message to the control's own window procedure.
   virtual LRESULT Subclassed(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefSubclassProc(hwnd_, message, wparam, lparam);
@@ -253,6 +268,11 @@ class Peer : public Interface, public PeerCore {
   int width_ = 0;
   int height_ = 0;
   bool natural_ = false;
+  // Where the control's window was last put.
+  bool placed_ = false;
+  int placed_left_ = 0;
+  int placed_top_ = 0;
+  Size placed_size_;
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
@@ -371,10 +391,19 @@ class EntryPeer : public Peer<NativeEntry> {
   }
 
   void SetBounds(int left, int top, int width, int height, bool natural) override {
+    const Size before = placed_size_;
     Peer::SetBounds(left, top, width, height, natural);
-    FrameChanged();
+    if (placed_size_.width != before.width || placed_size_.height != before.height) {
+      FrameChanged();
+    }
   }
 
+ protected:
+  // Focus by the program selects everything, also when the entry had
+  // kept a selection.
+  void FocusGrabbed() override { has_kept_selection_ = false; }
+
+ public:
   void Command(WORD code) override {
     if (code != EN_CHANGE) return;
     Edit* edit = &static_cast<Edit&>(control_);
@@ -434,8 +463,29 @@ class EntryPeer : public Peer<NativeEntry> {
       case WM_IME_CHAR:
       case WM_IME_COMPOSITION:
         return UserChange(message, wparam, lparam);
+      case WM_KILLFOCUS:
+        // The focus goes to another window (a message box, another
+        // program): the entry keeps its selection for when it comes back.
+        if (!SameWindow(reinterpret_cast<HWND>(wparam))) {
+          DWORD start = 0;
+          DWORD end = 0;
+          SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+          kept_selection_ = {static_cast<LPARAM>(start), static_cast<LPARAM>(end)};
+          has_kept_selection_ = true;
+        }
+        break;
       case WM_SETFOCUS: {
         const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        if (std::exchange(has_kept_selection_, false) &&
+            !SameWindow(reinterpret_cast<HWND>(wparam))) {
+          // Its window active again (an input error box closed): the text
+          // and the cursor are as the user left them, as on the other
+          // toolkits, whatever the dialog manager selected.
+          SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(kept_selection_.first),
+                       kept_selection_.second);
+          return result;
+        }
         edit.GainedFocus();
         // Focus by the keyboard or the program selects everything; a click
         // selects on its release instead.
@@ -505,7 +555,14 @@ class EntryPeer : public Peer<NativeEntry> {
     return result;
   }
 
+  // Whether a window is in the entry's own top-level window.
+  bool SameWindow(HWND other) const {
+    return other != nullptr && GetAncestor(other, GA_ROOT) == GetAncestor(hwnd_, GA_ROOT);
+  }
+
   bool select_on_release_ = false;
+  bool has_kept_selection_ = false;
+  std::pair<LPARAM, LPARAM> kept_selection_;
 };
 
 // ---- Buttons
@@ -682,11 +739,12 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
   void Update() {
     // A picture alone: the bitmap style, and the window text is the name.
     const bool alone = caption_.empty() && bitmap_ != nullptr;
-    LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
-    style = alone ? (style | BS_BITMAP) : (style & ~static_cast<LONG_PTR>(BS_BITMAP));
-    SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
-    const std::string text = alone ? AccessibleName() : caption_;
-    SetWindowTextW(hwnd_, Wide(text).c_str());
+    const LONG_PTR old_style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    const LONG_PTR style =
+        alone ? (old_style | BS_BITMAP) : (old_style & ~static_cast<LONG_PTR>(BS_BITMAP));
+    if (style != old_style) SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+    const std::wstring text = Wide(alone ? AccessibleName() : caption_);
+    if (text != WindowText()) SetWindowTextW(hwnd_, text.c_str());
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
 
@@ -806,6 +864,16 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   void SetTitle(std::string_view title) override { SetWindowTextW(hwnd_, Wide(title).c_str()); }
 
   void SetFrame(BorderStyle style, bool with_icon) override {
+    // The window layer hands the frame over again at each step of a
+    // window's making; only a change costs the window system's work.
+    if (framed_ && style == frame_style_ && with_icon == frame_icon_ &&
+        (!with_icon || frame_icon_handle_ == ApplicationIcon(true))) {
+      return;
+    }
+    framed_ = true;
+    frame_style_ = style;
+    frame_icon_ = with_icon;
+    frame_icon_handle_ = with_icon ? ApplicationIcon(true) : nullptr;
     const LONG_PTR old_style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
     const LONG_PTR new_style =
         (old_style & ~static_cast<LONG_PTR>(kFrameStyles)) | static_cast<LONG_PTR>(StyleOf(style));
@@ -826,6 +894,12 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   }
 
   void SetClientSize(int width, int height) override {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (width == client_width_ && height == client_height_ && client.right == width &&
+        client.bottom == height) {
+      return;
+    }
     client_width_ = width;
     client_height_ = height;
     RECT rect{0, 0, width, height};
@@ -959,6 +1033,10 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
 
   int client_width_ = 0;
   int client_height_ = 0;
+  bool framed_ = false;
+  BorderStyle frame_style_ = BorderStyle::Sizeable;
+  bool frame_icon_ = false;
+  HICON frame_icon_handle_ = nullptr;
   HWND focus_ = nullptr;
   HWND default_button_ = nullptr;
   std::vector<HWND> disabled_;

@@ -127,26 +127,59 @@ HFONT CreateRequestedFont(const FontRequest& request, UINT dpi) {
 }
 
 // ---- Text measures
+//
+// Windows are laid out, scaled and fitted to their texts at start-up and
+// after a language switch, which measures the same texts in the same fonts
+// many times: each measure is made once, on a memory device context of the
+// backend's own (no round trip to the window system), and kept by the
+// font's description, the flags and the text.
 
-Size TextExtentOf(HFONT font, std::wstring_view text, UINT flags) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  RECT rect{0, 0, 0, 0};
-  if (text.empty()) {
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    rect.bottom = metrics.tmHeight;
-  } else {
-    DrawTextW(dc, text.data(), static_cast<int>(text.size()), &rect, flags | DT_CALCRECT);
-  }
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return {rect.right - rect.left, rect.bottom - rect.top};
+namespace {
+
+HDC MeasuringDc() {
+  static HDC dc = CreateCompatibleDC(nullptr);
+  return dc;
 }
 
-Ink TextInkOf(HFONT font, std::wstring_view text, UINT flags) {
-  if (text.empty()) return {};
-  const Size extent = TextExtentOf(font, text, flags);
+struct Measures {
+  Size extent;
+  Ink ink;
+  bool has_ink = false;
+};
+
+std::wstring MeasureKey(HFONT font, std::wstring_view text, UINT flags) {
+  LOGFONTW description{};
+  GetObjectW(font, sizeof(description), &description);
+  std::wstring key(reinterpret_cast<const wchar_t*>(&description),
+                   sizeof(description) / sizeof(wchar_t));
+  key += static_cast<wchar_t>(flags & 0xFFFFU);
+  key += static_cast<wchar_t>(flags >> 16);
+  key += text;
+  return key;
+}
+
+Measures& MeasuresOf(HFONT font, std::wstring_view text, UINT flags) {
+  static std::map<std::wstring, Measures> measures;
+  auto [found, added] = measures.try_emplace(MeasureKey(font, text, flags));
+  if (added) {
+    HDC dc = MeasuringDc();
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT rect{0, 0, 0, 0};
+    if (text.empty()) {
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      rect.bottom = metrics.tmHeight;
+    } else {
+      DrawTextW(dc, text.data(), static_cast<int>(text.size()), &rect, flags | DT_CALCRECT);
+    }
+    SelectObject(dc, old);
+    found->second.extent = {rect.right - rect.left, rect.bottom - rect.top};
+  }
+  return found->second;
+}
+
+// The ink of a text, found by drawing it black on white.
+Ink DrawnInk(HFONT font, std::wstring_view text, UINT flags, Size extent) {
   // Italic and some glyphs reach past their advance widths: a margin on
   // every side catches their ink.
   const int margin = std::max(8, extent.height);
@@ -160,12 +193,9 @@ Ink TextInkOf(HFONT font, std::wstring_view text, UINT flags) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
+  HDC dc = MeasuringDc();
   HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap == nullptr) {
-    DeleteDC(dc);
-    return {0, 0, extent.width, extent.height};
-  }
+  if (bitmap == nullptr) return {0, 0, extent.width, extent.height};
   HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
   HGDIOBJ old_font = SelectObject(dc, font);
   RECT all{0, 0, width, height};
@@ -192,9 +222,24 @@ Ink TextInkOf(HFONT font, std::wstring_view text, UINT flags) {
   SelectObject(dc, old_font);
   SelectObject(dc, old_bitmap);
   DeleteObject(bitmap);
-  DeleteDC(dc);
   if (right <= left) return {};
   return {left - margin, top - margin, right - margin, bottom - margin};
+}
+
+}  // namespace
+
+Size TextExtentOf(HFONT font, std::wstring_view text, UINT flags) {
+  return MeasuresOf(font, text, flags).extent;
+}
+
+Ink TextInkOf(HFONT font, std::wstring_view text, UINT flags) {
+  if (text.empty()) return {};
+  Measures& measures = MeasuresOf(font, text, flags);
+  if (!measures.has_ink) {
+    measures.ink = DrawnInk(font, text, flags, measures.extent);
+    measures.has_ink = true;
+  }
+  return measures.ink;
 }
 
 // ---- Pictures

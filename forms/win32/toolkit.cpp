@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The toolkit itself on Win32: set-up, the screen, the event loop and the
 // message dialogs.
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "base/exception.h"
 #include "forms/application.h"
@@ -170,6 +172,26 @@ int RunTaskDialog(const MessageDialog& spec, const bool* stop, TaskDialogIndirec
   return spec.closed_response;
 }
 
+// The stop flag of the message box open now.
+const bool* box_stop = nullptr;
+
+BOOL CALLBACK CloseMessageBox(HWND hwnd, LPARAM) {
+  wchar_t name[16];
+  // Only the innermost modal box is enabled.
+  if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) &&
+      GetClassNameW(hwnd, name, static_cast<int>(std::size(name))) > 0 &&
+      std::wstring_view(name) == L"#32770") {
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  }
+  return TRUE;
+}
+
+void CALLBACK CloseBoxOnStop(HWND, UINT, UINT_PTR, DWORD) {
+  if (box_stop != nullptr && *box_stop) {
+    EnumThreadWindows(GetCurrentThreadId(), &CloseMessageBox, 0);
+  }
+}
+
 }  // namespace
 
 void Initialize(int&, char**&) {
@@ -249,13 +271,19 @@ int RunMessageDialog(const MessageDialog& spec, const bool* stop) {
   const bool only_ok = spec.buttons.size() == 1 && spec.buttons[0].kind == DialogButton::Kind::Ok;
   const TaskDialogIndirectFn task_dialog = TaskDialogFunction();
   if (!only_ok && task_dialog != nullptr) return RunTaskDialog(spec, stop, task_dialog);
-  // One OK button: Windows' own message box.
+  // One OK button: Windows' own message box, closed by a timer of the
+  // thread once `*stop` turns true.
   const std::wstring text = win32::Wide(spec.text);
   const std::wstring title = win32::Wide(spec.title);
   HWND owner = ActiveWindow();
   const UINT type = (only_ok ? MB_OK : MB_OKCANCEL) | IconFlags(spec.icon) |
                     (owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL);
+  const bool* outer_stop = std::exchange(box_stop, stop);
+  const UINT_PTR timer = stop != nullptr ? SetTimer(nullptr, 0, 100, &CloseBoxOnStop) : 0;
   const int answer = MessageBoxW(owner, text.c_str(), title.c_str(), type);
+  if (timer != 0) KillTimer(nullptr, timer);
+  box_stop = outer_stop;
+  if (stop != nullptr && *stop) return spec.closed_response;
   for (const DialogButton& button : spec.buttons) {
     if ((answer == IDOK && button.kind == DialogButton::Kind::Ok) ||
         (answer == IDCANCEL && button.kind != DialogButton::Kind::Ok)) {

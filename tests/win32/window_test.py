@@ -334,11 +334,8 @@ class ErrorBoxTest(ChokecalcTest):
         self.assertEqual(self.text("LDest"), "a")
         self.assertTrue(self.program.describe(self.main["hwnd"])["enabled"])
 
-    # Known fault of the Win32 entry: it selects its whole text on every
-    # WM_SETFOCUS, also when the focus comes back to it as the box closes,
-    # so the 5 typed next replaces the minus sign (GTK keeps the text and
-    # the caret, and the user gets "-5").
-    @unittest.expectedFailure
+    # The focus comes back to the entry as the box closes, with the text
+    # and the caret as they were (as on GTK), so the user gets "-5".
     def test_minus_typed_key_by_key(self):
         self.click_into("LDest")
         self.s.x.type("-")

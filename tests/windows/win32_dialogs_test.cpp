@@ -15,7 +15,9 @@
 #include "base/exception.h"
 #include "base/message_box.h"
 #include "forms/application.h"
+#include "forms/form.h"
 #include "forms/native.h"
+#include "forms/std_controls.h"
 
 namespace {
 // Named before <windows.h> defines the same names as macros.
@@ -178,26 +180,69 @@ TEST_F(Win32DialogsTest, ErrorReportOffersOkAndAbortAndTellsWhichWasPressed) {
   }
 }
 
-// A report left open when the application terminates closes by itself and
-// answers as if closed.
-TEST_F(Win32DialogsTest, ReportClosesWhenStopTurnsTrue) {
-  static bool stop = false;
-  stop = false;
-  const UINT_PTR timer =
-      SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR, DWORD) { stop = true; });
-  DialogAnswerer watcher(L"");
-  const forms::MessageDialog dialog{
-      .text = "Text",
-      .title = "Title",
-      .icon = forms::DialogIcon::Error,
-      .buttons = {{.kind = forms::DialogButton::Kind::Ok, .text = {}, .response = 1},
-                  {.kind = forms::DialogButton::Kind::Text, .text = "Abort", .response = 3}},
-      .default_response = 1,
-      .closed_response = 7,
+// A message box or report left open when the application terminates
+// closes by itself and answers as if closed.
+TEST_F(Win32DialogsTest, DialogClosesWhenStopTurnsTrue) {
+  using Kind = forms::DialogButton::Kind;
+  const std::vector<std::vector<forms::DialogButton>> button_sets = {
+      {{.kind = Kind::Ok, .text = {}, .response = 1}},
+      {{.kind = Kind::Ok, .text = {}, .response = 1},
+       {.kind = Kind::Text, .text = "Abort", .response = 3}},
   };
-  EXPECT_EQ(forms::native::RunMessageDialog(dialog, &stop), 7);
-  KillTimer(nullptr, timer);
-  EXPECT_EQ(watcher.Seen().title, L"Title");
+  for (const auto& buttons : button_sets) {
+    SCOPED_TRACE(testing::Message() << buttons.size() << " buttons");
+    static bool stop = false;
+    stop = false;
+    const UINT_PTR timer =
+        SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR, DWORD) { stop = true; });
+    DialogAnswerer watcher(L"");
+    const forms::MessageDialog dialog{
+        .text = "Text",
+        .title = "Title",
+        .icon = forms::DialogIcon::Error,
+        .buttons = buttons,
+        .default_response = 1,
+        .closed_response = 7,
+    };
+    EXPECT_EQ(forms::native::RunMessageDialog(dialog, &stop), 7);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(watcher.Seen().title, L"Title");
+  }
+}
+
+// An input error box opened while the user types leaves the entry as the
+// user left it: the next key goes after the text, not over a selection of
+// all of it, as the dialog manager would have it when the window is active
+// again.
+TEST_F(Win32DialogsTest, EntryKeepsCursorAcrossInputErrorBox) {
+  auto* form = new forms::Form(&forms::App());
+  form->CreateNew();
+  form->SetClientWidth(300);
+  form->SetClientHeight(80);
+  auto* entry = new forms::Edit(form);
+  entry->SetParent(form);
+  entry->SetBounds(8, 8, 120, 31);
+  int boxes = 0;
+  entry->SetOnChange([&](forms::Component*) {
+    if (entry->Text().find(',') == std::string::npos) return;
+    DialogAnswerer answerer(L"OK");
+    forms::App().MessageBox("Допустимы лишь числа!", "Ошибка ввода", kErrorOk);
+    if (answerer.Found()) ++boxes;
+  });
+  form->Show();
+  entry->SetFocus();
+  forms::App().ProcessMessages();
+  auto* hwnd = static_cast<HWND>(entry->NativeHandle());
+  ASSERT_EQ(GetFocus(), hwnd);
+  for (wchar_t c : std::wstring(L"1,5")) {
+    SendMessageW(hwnd, WM_CHAR, c, 0);
+    forms::App().ProcessMessages();
+  }
+  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(entry->Text(), "1,5");
+  EXPECT_EQ(entry->SelStart(), 3);
+  EXPECT_EQ(entry->SelLength(), 0);
+  delete form;
 }
 
 }  // namespace
