@@ -305,8 +305,9 @@ class TypingTest(ChokecalcTest):
                 fields = rest.split()
                 if "\\" in text or len(text) > 9 or fields[0] == "-" or not text:
                     continue
-                if text.lstrip().startswith("-") and fields[0] not in ("8000000000000000",):
-                    continue  # a negative number brings a box
+                value = fields[0]
+                if value != "nan" and int(value, 16) >> 63 and value != "8000000000000000":
+                    continue  # a negative number (not -0) brings a box
                 rows.append((text, fields[-7:]))
         self.assertGreater(len(rows), 50)
         differ = []
