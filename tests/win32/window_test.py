@@ -87,13 +87,22 @@ class ChokecalcTest(unittest.TestCase):
         self.controls = self.name(self.s.main_layout, self.main)
 
     def name(self, layout, window):
-        children = self.program.children(window["hwnd"])
-        named = d.name_controls(layout, window, children, self.s.dpi)
-        missing = [n for n in layout.order
-                   if layout.controls[n]["kind"] in ("TLabel", "TEdit", "TButton", "TBitBtn")
-                   and n not in named]
-        self.assertEqual(missing, [], "controls not found at their places")
-        return named
+        """Names the window's controls once each stands at its place: a
+        window may be shown while its controls are still being laid out."""
+        missing = []
+
+        def placed():
+            window_now = self.program.describe(window["hwnd"])
+            children = self.program.children(window["hwnd"])
+            named = d.name_controls(layout, window_now, children, self.s.dpi)
+            missing[:] = [n for n in layout.order
+                          if layout.controls[n]["kind"] in ("TLabel", "TEdit", "TButton", "TBitBtn")
+                          and n not in named]
+            return None if missing else named
+        try:
+            return d.wait_for("the controls at their places", placed, limit=10)
+        except AssertionError:
+            self.fail(f"controls not found at their places: {missing}")
 
     # Reading.
     def text(self, name, controls=None):
