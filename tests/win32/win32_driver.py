@@ -207,6 +207,8 @@ class Program:
     def __init__(self, prefix, probe, exe):
         self.probe = probe
         self.name = os.path.basename(exe)
+        # A run of the same program that is still ending is not this one.
+        self.earlier = set(probe.ask("find", self.name)["pids"])
         self.process = subprocess.Popen(["wine", exe], env=prefix.env,
                                         stdout=prefix.log, stderr=prefix.log,
                                         stdin=subprocess.DEVNULL)
@@ -215,7 +217,8 @@ class Program:
     def _pid(self):
         if self.process.poll() is not None:
             raise AssertionError(f"{self.name} ended with status {self.process.returncode}")
-        return self.probe.ask("find", self.name)["pid"]
+        new = set(self.probe.ask("find", self.name)["pids"]) - self.earlier
+        return min(new) if new else None
 
     def windows(self):
         """The program's own top-level windows (Wine's IME helpers left out)."""

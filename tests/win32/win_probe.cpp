@@ -5,7 +5,7 @@
 // test keeps one probe running for its whole life instead of starting Wine
 // for every look. Texts are UTF-8 both ways.
 //
-//   find EXE-NAME          the process id of the running program of that name
+//   find EXE-NAME          the process ids of the running programs of that name
 //   windows PID            its top-level windows (PID 0: every process's)
 //   children HWND          every descendant of a window, in Z order
 //   focus HWND             focus, active and foreground window of its thread
@@ -178,17 +178,20 @@ std::string Error(const std::string& what) {
   return "{\"error\":" + Quote(what) + "}";
 }
 
-DWORD FindProcess(const std::wstring& name) {
+std::string FindProcesses(const std::wstring& name) {
+  std::string pids = "[";
   HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snap == INVALID_HANDLE_VALUE) return 0;
+  if (snap == INVALID_HANDLE_VALUE) return pids + "]";
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
-  DWORD pid = 0;
   for (BOOL more = Process32FirstW(snap, &entry); more; more = Process32NextW(snap, &entry)) {
-    if (_wcsicmp(entry.szExeFile, name.c_str()) == 0) pid = entry.th32ProcessID;
+    if (_wcsicmp(entry.szExeFile, name.c_str()) == 0) {
+      if (pids.size() > 1) pids += ",";
+      pids += std::to_string(entry.th32ProcessID);
+    }
   }
   CloseHandle(snap);
-  return pid;
+  return pids + "]";
 }
 
 std::string Answer(const std::string& line) {
@@ -196,7 +199,7 @@ std::string Answer(const std::string& line) {
   std::string command = line.substr(0, space);
   std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
   if (command == "find") {
-    return "{\"pid\":" + std::to_string(FindProcess(Widen(rest))) + "}";
+    return "{\"pids\":" + FindProcesses(Widen(rest)) + "}";
   }
   if (command == "windows") {
     Collect c{static_cast<DWORD>(std::strtoul(rest.c_str(), nullptr, 10)), {}};

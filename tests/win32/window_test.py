@@ -183,10 +183,10 @@ class ChokecalcTest(unittest.TestCase):
     def about(self):
         """The About dialog's top-level window, shown or not (None before
         its native window exists)."""
+        size = list(self.s.about_layout.client_size(self.s.dpi))
         for w in self.program.windows():
             if w["hwnd"] != self.main["hwnd"] and w["class"] != "#32770" and \
-                    self.s.about_layout.controls and w["client"][2:] == \
-                    list(self.s.about_layout.client_size(self.s.dpi)):
+                    w["client"][2:] == size:
                 return w
         return None
 
@@ -201,7 +201,7 @@ class ChokecalcTest(unittest.TestCase):
         d.wait_for("the main window to take input again",
                    lambda: self.program.describe(self.main["hwnd"])["enabled"], limit=10)
 
-    def window_texts(self, window, layout, controls, prefix):
+    def window_texts(self, window, controls, prefix):
         texts = {prefix + ".caption": self.program.describe(window["hwnd"])["text"]}
         for name, child in controls.items():
             key = f"{prefix}.{name.lower()}.caption"
@@ -219,7 +219,7 @@ class ChokecalcTest(unittest.TestCase):
 
 class StartTest(ChokecalcTest):
     def test_starts_in_russian_with_seven_question_marks(self):
-        texts = self.window_texts(self.main, self.s.main_layout, self.controls, "tfmain")
+        texts = self.window_texts(self.main, self.controls, "tfmain")
         self.assertEqual(texts, self.expected_texts("ru", "tfmain", texts))
         self.assertEqual(texts["tfmain.caption"], "Расчет простых самодельных дросселей")
         self.assertEqual(self.results(), ["?"] * 7)
@@ -367,14 +367,14 @@ class ErrorBoxTest(ChokecalcTest):
 class LanguageTest(ChokecalcTest):
     def about_texts(self):
         about, controls = self.open_about()
-        texts = self.window_texts(about, self.s.about_layout, controls, "tfabout")
+        texts = self.window_texts(about, controls, "tfabout")
         texts["ok"] = self.text("BitBtn1", controls)
         self.s.probe.ask("click", controls["BitBtn1"]["hwnd"])
         d.wait_for("the About dialog to close", lambda: not self.about()["visible"], limit=10)
         return texts
 
     def main_texts(self):
-        return self.window_texts(self.main, self.s.main_layout, self.controls, "tfmain")
+        return self.window_texts(self.main, self.controls, "tfmain")
 
     def kept(self):
         return [self.text("LDest"), self.text("CustomD")] + self.results()
@@ -458,7 +458,7 @@ class AboutTest(ChokecalcTest):
         self.assertFalse(self.program.describe(self.main["hwnd"])["enabled"])
         self.check_centred(about)
         d.wait_for("the focus on OK", lambda: self.focused_name(controls) == "BitBtn1", limit=10)
-        texts = self.window_texts(about, self.s.about_layout, controls, "tfabout")
+        texts = self.window_texts(about, controls, "tfabout")
         self.assertEqual(texts, self.expected_texts("ru", "tfabout", texts))
         # OK by a click.
         self.click("BitBtn1", controls)
@@ -471,6 +471,11 @@ class AboutTest(ChokecalcTest):
         # The frame's close control, through the window manager.
         about, controls = self.open_about()
         self.s.x.key("alt+F4")
+        self.wait_closed()
+        # The OK button's mnemonic.
+        about, controls = self.open_about()
+        d.wait_for("the focus on OK", lambda: self.focused_name(controls) == "BitBtn1", limit=10)
+        self.s.x.key("alt+o")
         self.wait_closed()
         self.assertEqual(self.program.process.poll(), None, "closing About ended the program")
         self.assertEqual(self.results(), ["?"] * 7)
@@ -514,6 +519,18 @@ class KeyboardTest(ChokecalcTest):
         # Focus by the keyboard selects the whole entry.
         sel = self.s.probe.ask("selection", self.controls["CustomD"]["hwnd"])
         self.assertEqual((sel["start"], sel["end"]), (0, 1))
+
+    def test_enter_selects_the_whole_entry(self):
+        self.click_into("LDest")
+        self.s.x.type("12")
+        d.wait_for("LDest to hold 12", lambda: self.text("LDest") == "12", limit=10)
+        sel = self.s.probe.ask("selection", self.controls["LDest"]["hwnd"])
+        self.assertEqual((sel["start"], sel["end"]), (2, 2))
+        self.s.x.key("Return")
+        d.wait_for("the whole text selected", lambda: (lambda r: (r["start"], r["end"]))(
+            self.s.probe.ask("selection", self.controls["LDest"]["hwnd"])) == (0, 2), limit=10)
+        self.assertEqual(self.text("LDest"), "12")
+        self.no_box()
 
 
 class ScreenshotTest(ChokecalcTest):
