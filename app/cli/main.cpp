@@ -20,6 +20,9 @@ int wmain(int argc, wchar_t** argv) {
   cli::WindowsOutput err_buffer(GetStdHandle(STD_ERROR_HANDLE));
   std::ostream out(&out_buffer);
   std::ostream err(&err_buffer);
+  // As std::cerr: each message goes out at once, before the table that
+  // follows it on a console.
+  err.setf(std::ios::unitbuf);
   try {
     std::vector<std::string> texts;
     for (int i = 1; i < argc; ++i) texts.push_back(cli::Utf8FromWide(argv[i]));

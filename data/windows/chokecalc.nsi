@@ -35,6 +35,9 @@ ShowUninstDetails nevershow
 !define MUI_LANGDLL_REGISTRY_ROOT HKCU
 !define MUI_LANGDLL_REGISTRY_KEY "${UNINSTALL_KEY}"
 !define MUI_LANGDLL_REGISTRY_VALUENAME "InstallerLanguage"
+; Asked before either language is chosen: in both.
+!define MUI_LANGDLL_WINDOWTITLE "Язык / Language"
+!define MUI_LANGDLL_INFO "Выберите язык / Please select a language."
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY

@@ -228,8 +228,16 @@ void LoadApplicationIcon(std::string_view resource_path) {
     return win32::CreateIconFrom(win32::Resampled(source, side, side));
   };
   const UINT dpi = win32::SystemDpi();
-  const int big_side = MulDiv(GetSystemMetrics(SM_CXICON), static_cast<int>(dpi), 96);
-  const int small_side = MulDiv(GetSystemMetrics(SM_CXSMICON), static_cast<int>(dpi), 96);
+  // The icons' sizes at the system's resolution, which a program aware of
+  // resolutions gets from GetSystemMetrics already scaled.
+  using MetricsFn = int(WINAPI*)(int, UINT);
+  auto metrics_for_dpi = reinterpret_cast<MetricsFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  auto metric = [&](int index) {
+    return metrics_for_dpi != nullptr ? metrics_for_dpi(index, dpi) : GetSystemMetrics(index);
+  };
+  const int big_side = metric(SM_CXICON);
+  const int small_side = metric(SM_CXSMICON);
   if (win32::big_icon != nullptr) DestroyIcon(win32::big_icon);
   if (win32::small_icon != nullptr) DestroyIcon(win32::small_icon);
   win32::big_icon = icon(big_side);

@@ -98,14 +98,15 @@ if [ "$window" = 1 ]; then
     id=$(timeout 60 xdotool search --sync --onlyvisible --name "^Расчет простых самодельных дросселей$" | head -n 1) ||
       { echo "installer_test: the installed chokecalc.exe showed no main window" >&2; exit 1; }
     echo "installer_test: the installed chokecalc.exe shows its main window ($(xdotool getwindowgeometry "$id" | tr "\n" " "))"
-    # Closed as the window manager closes it (openbox closes the active
-    # window on Alt+F4, asking the program by WM_DELETE_WINDOW; destroying
-    # its X window would leave the Windows program running); the program
-    # ends with status 0.
-    xdotool windowactivate --sync "$id" 2>/dev/null || true
-    xdotool key alt+F4
+    # Closed as a window manager closes it: taskkill without /f posts
+    # WM_CLOSE to the windows of the program, which ends with status 0.
+    "$0" --prefix "$1" taskkill /im chokecalc.exe >/dev/null
+    if ! timeout 30 tail --pid="$program" -f /dev/null; then
+      echo "installer_test: chokecalc.exe did not end when its window was closed" >&2
+      kill "$program" 2>/dev/null || true
+      exit 1
+    fi
     status=0
-    timeout 30 tail --pid="$program" -f /dev/null || status=1
     wait "$program" || status=$?
     [ "$status" = 0 ] || { echo "installer_test: chokecalc.exe ended with status $status" >&2; exit 1; }
   ' "$with_wine" "$prefix" "$dir" || fail "the installed window program did not start and end as it should"
