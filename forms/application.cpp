@@ -2,6 +2,7 @@
 #include "forms/application.h"
 
 #include <fenv.h>
+#include <float.h>
 
 #include <cmath>
 #include <cstdio>
@@ -92,7 +93,12 @@ void Application::Initialize() {
   // traps whatever the start-up code before us did: overflow gives an
   // infinity and an invalid operation a NaN. The turn-count formulas rely
   // on this.
+#if defined(_WIN32)
+  // Windows' run-time sets the x87 unit's and the SSE unit's masks at once.
+  _controlfp(_MCW_EM, _MCW_EM);
+#else
   fedisableexcept(FE_ALL_EXCEPT);
+#endif
 
   double resolution = native::ScreenResolution();
   screen_ppi_ = resolution > 0 ? static_cast<int>(std::nearbyint(resolution)) : 96;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The program's compiled-in data (window layouts, pictures), found by path
-// in the GResource bundles that the build links in.
+// among the bundles that the build links in (base/compiled_in.h).
 #pragma once
 
 #include <string>
@@ -18,6 +18,10 @@ std::string ResourcePath(std::string_view path);
 // Whether a compiled-in resource of this path exists; when it does, its
 // bytes.
 bool LookupResource(std::string_view path, std::string* contents);
+// The bytes of the compiled-in resource of this path, without a copy: they
+// are the program's own read-only data and live as long as it runs. Empty
+// when there is none (no resource is empty).
+std::string_view ResourceBytes(std::string_view path);
 
 // Throws EResNotFound ("Resource <path> not found") unless a compiled-in
 // resource of this path exists; reads none of it.

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "i18n/message_reset.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <execinfo.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <exception>
@@ -29,6 +33,17 @@ void WriteDebugLog(const char* message) {
   // which handler ran it.
   constexpr int kMaxFrames = 64;
   void* frames[kMaxFrames];
+#if defined(_WIN32)
+  // Windows' debug log is what a debugger (or DebugView) reads; a window
+  // program has no standard error to look at. The frames are addresses in
+  // the program's modules, without names.
+  const std::string text = std::string("Exception while translating:\n") + message + "\n";
+  OutputDebugStringA(text.c_str());
+  const int count = RtlCaptureStackBackTrace(0, kMaxFrames, frames, nullptr);
+  for (int i = 0; i < count; ++i) std::fprintf(stderr, "  %p\n", frames[i]);
+  std::fflush(stderr);
+  if (count == 0) std::fputs("(no stack trace available)\n", stderr);
+#else
   const int count = backtrace(frames, kMaxFrames);
   std::fflush(stderr);
   if (count > 0) {
@@ -36,6 +51,7 @@ void WriteDebugLog(const char* message) {
   } else {
     std::fputs("(no stack trace available)\n", stderr);
   }
+#endif
 }
 
 }  // namespace

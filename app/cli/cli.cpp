@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/cli/cli.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <iconv.h>
 #include <langinfo.h>
+#endif
 
 #include <cerrno>
 #include <charconv>
@@ -154,6 +158,7 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
+#if !defined(_WIN32)
 // The C library's character set conversion; characters the target cannot
 // hold are transliterated where the conversion knows how, otherwise written
 // as `replacement`. Without such a conversion the text stays as it is.
@@ -200,6 +205,7 @@ std::string LocaleCharset() {
   }
   return codeset;
 }
+#endif
 
 // Shows ReadNumber's boxes as lines on standard error while it exists.
 class StderrMessageBox {
@@ -335,6 +341,17 @@ std::string FormatJson(const Report& report) {
   return out;
 }
 
+#if defined(_WIN32)
+// On Windows the text stays UTF-8 until it is written (WindowsOutput), and
+// the arguments come from the UTF-16 command line.
+std::string ToLocaleCharset(std::string_view utf8) {
+  return std::string(utf8);
+}
+
+std::string FromLocaleCharset(std::string_view text) {
+  return std::string(text);
+}
+#else
 std::string ToLocaleCharset(std::string_view utf8) {
   const std::string charset = LocaleCharset();
   if (charset.empty()) return std::string(utf8);
@@ -346,10 +363,19 @@ std::string FromLocaleCharset(std::string_view text) {
   if (charset.empty()) return std::string(text);
   return Convert(text, "UTF-8", charset.c_str(), "\uFFFD");
 }
+#endif
 
 std::string_view LanguageOfLocale(std::string_view locale) {
   const std::size_t end = locale.find_first_of("_.@");
   return locale.substr(0, end) == "ru" ? "ru" : "en";
+}
+
+std::string_view SystemLanguage() {
+#if defined(_WIN32)
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? "ru" : "en";
+#else
+  return LanguageOfLocale({});
+#endif
 }
 
 std::string_view DefaultLanguage() {
@@ -357,7 +383,7 @@ std::string_view DefaultLanguage() {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return LanguageOfLocale(value);
   }
-  return LanguageOfLocale({});
+  return SystemLanguage();
 }
 
 std::string UsageLine() {
@@ -391,7 +417,19 @@ allowed. A number that is rejected is reported on standard error, counts as
 status 2.
 
 Example: chokecalc-cli -d 4 10
-)";
+)"
+#if defined(_WIN32)
+                       R"(
+On Windows the language is, unless LC_ALL, LC_MESSAGES or LANG names one,
+that of the Windows display. In a console window (cmd.exe, PowerShell,
+Windows Terminal) every letter shows whatever the console's code page.
+Redirected to a file or a pipe, the output is UTF-8 without a byte-order
+mark, lines ending with CR LF; before piping it into a PowerShell command,
+set [Console]::OutputEncoding = [Text.Encoding]::UTF8 there, as PowerShell
+otherwise reads a program's output in the console's code page.
+)"
+#endif
+      ;
 }
 
 int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {

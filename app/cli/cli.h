@@ -72,7 +72,8 @@ std::string FormatJson(const Report& report);
 // Text for the terminal: the program's UTF-8 in the character set of the C
 // library's current locale (KOI8-R under ru_RU.KOI8-R), converted with
 // iconv; characters the set lacks are transliterated or become "?". Under a
-// UTF-8 locale and under the C locale (plain ASCII) the text is unchanged.
+// UTF-8 locale and under the C locale (plain ASCII) the text is unchanged,
+// and on Windows too, where the output stream decides (windows_output.h).
 std::string ToLocaleCharset(std::string_view utf8);
 // The other way, for the command line's arguments; bytes that are not text
 // in the locale's set become U+FFFD.
@@ -82,8 +83,12 @@ std::string FromLocaleCharset(std::string_view text);
 // "en" for any other (or no) locale.
 std::string_view LanguageOfLocale(std::string_view locale);
 // The language of the messages locale from the environment (LC_ALL, then
-// LC_MESSAGES, then LANG; the first that is set and not empty).
+// LC_MESSAGES, then LANG; the first that is set and not empty); where none
+// is set, SystemLanguage().
 std::string_view DefaultLanguage();
+// "en" on Linux (no locale is the C locale); on Windows "ru" when the
+// Windows display language is Russian, else "en".
+std::string_view SystemLanguage();
 
 std::string UsageLine();
 std::string HelpText();

@@ -46,20 +46,16 @@ const char* PictureType(const guint8* data, gsize size) {
   return nullptr;
 }
 
-void UnrefBytes(guchar*, gpointer bytes) {
-  g_bytes_unref(static_cast<GBytes*>(bytes));
-}
-
 // A picture stored ready to draw: a pixbuf over the resource's own bytes,
-// which for a compiled-in bundle are the program's read-only data. Nothing
-// is decoded or copied; the pixbuf keeps the bytes referenced.
-GdkPixbuf* PixbufOverPixels(GBytes* bytes, const guint8* data, gsize size) {
+// which are the program's read-only data for as long as it runs. Nothing is
+// decoded or copied, and nothing needs releasing.
+GdkPixbuf* PixbufOverPixels(const guint8* data, gsize size) {
   auto header = picture_pixels::ReadHeader(data, size);
   if (!header) return nullptr;
-  return gdk_pixbuf_new_from_data(
-      data + picture_pixels::kHeaderSize, GDK_COLORSPACE_RGB, header->channels == 4 ? TRUE : FALSE,
-      8, static_cast<int>(header->width), static_cast<int>(header->height),
-      static_cast<int>(header->rowstride), &UnrefBytes, g_bytes_ref(bytes));
+  return gdk_pixbuf_new_from_data(data + picture_pixels::kHeaderSize, GDK_COLORSPACE_RGB,
+                                  header->channels == 4 ? TRUE : FALSE, 8,
+                                  static_cast<int>(header->width), static_cast<int>(header->height),
+                                  static_cast<int>(header->rowstride), nullptr, nullptr);
 }
 
 // An encoded picture (JPEG, PNG), decoded.
@@ -84,15 +80,14 @@ namespace {
 // The picture at `path` from the compiled-in resources, or null where the
 // bundle has none; throws EFormatError for one that cannot be read.
 ObjectRef<GdkPixbuf> ReadPicture(std::string_view path) {
-  const std::string full = ResourcePath(path);
-  GBytes* bytes = g_resources_lookup_data(full.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (bytes == nullptr) return {};
-  gsize size = 0;
-  const auto* data = static_cast<const guint8*>(g_bytes_get_data(bytes, &size));
+  const std::string_view bytes = ResourceBytes(path);
+  if (bytes.empty()) return {};
+  const auto* data = reinterpret_cast<const guint8*>(bytes.data());
+  const gsize size = bytes.size();
   ErrorPtr error;
   GdkPixbuf* pixbuf = nullptr;
   if (picture_pixels::HasMagic(data, size)) {
-    pixbuf = PixbufOverPixels(bytes, data, size);
+    pixbuf = PixbufOverPixels(data, size);
     if (pixbuf == nullptr) {
       g_set_error_literal(&error.error, GDK_PIXBUF_ERROR, GDK_PIXBUF_ERROR_CORRUPT_IMAGE,
                           "its pixels are cut short or its header is damaged");
@@ -100,7 +95,6 @@ ObjectRef<GdkPixbuf> ReadPicture(std::string_view path) {
   } else {
     pixbuf = DecodePicture(data, size, error);
   }
-  g_bytes_unref(bytes);
   if (pixbuf == nullptr) {
     throw base::EFormatError("Picture " + std::string(path) +
                              " cannot be read: " + error.Message());

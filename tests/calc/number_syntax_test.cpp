@@ -258,9 +258,52 @@ const std::vector<DoubleRounding>& DoubleRoundingCases() {
   return cases;
 }
 
+// The C library's own conversions, read in the C locale's number format
+// whatever locale the run is in.
+#if defined(_WIN32)
+// mingw-w64's own (correctly rounded; Windows' msvcrt.dll has no 80-bit long
+// double, and its strtod is not correctly rounded), with the C locale in
+// force while they read.
+class CNumbers {
+ public:
+  CNumbers() : saved_(std::setlocale(LC_NUMERIC, nullptr)) { std::setlocale(LC_NUMERIC, "C"); }
+  ~CNumbers() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+  CNumbers(const CNumbers&) = delete;
+  CNumbers& operator=(const CNumbers&) = delete;
+  bool Valid() const { return true; }
+  double Strtod(const std::string& text) const { return __mingw_strtod(text.c_str(), nullptr); }
+  long double Strtold(const std::string& text) const {
+    return __mingw_strtold(text.c_str(), nullptr);
+  }
+
+ private:
+  std::string saved_;
+};
+#else
+class CNumbers {
+ public:
+  CNumbers() : c_locale_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {}
+  ~CNumbers() {
+    if (Valid()) freelocale(c_locale_);
+  }
+  CNumbers(const CNumbers&) = delete;
+  CNumbers& operator=(const CNumbers&) = delete;
+  bool Valid() const { return c_locale_ != static_cast<locale_t>(nullptr); }
+  double Strtod(const std::string& text) const {
+    return strtod_l(text.c_str(), nullptr, c_locale_);
+  }
+  long double Strtold(const std::string& text) const {
+    return strtold_l(text.c_str(), nullptr, c_locale_);
+  }
+
+ private:
+  locale_t c_locale_;
+};
+#endif
+
 TEST(NumberSyntax, RoundsToExtendedFirstThenToDouble) {
-  const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  ASSERT_NE(c_locale, static_cast<locale_t>(nullptr));
+  const CNumbers c_library;
+  ASSERT_TRUE(c_library.Valid());
   for (const DoubleRounding& c : DoubleRoundingCases()) {
     SCOPED_TRACE(c.text);
     const std::optional<double> value = ParseNumber(c.text);
@@ -268,10 +311,9 @@ TEST(NumberSyntax, RoundsToExtendedFirstThenToDouble) {
     EXPECT_TRUE(SameDouble(*value, c.twice)) << Hex(*value);
     // The case is a real one: the C library's direct conversion differs.
     const std::string text(c.text);
-    EXPECT_TRUE(SameDouble(strtod_l(text.c_str(), nullptr, c_locale), c.direct));
+    EXPECT_TRUE(SameDouble(c_library.Strtod(text), c.direct));
     EXPECT_FALSE(SameDouble(c.twice, c.direct));
   }
-  freelocale(c_locale);
 }
 
 // Short numerals (the power-of-ten table) against the C library's conversion
@@ -281,8 +323,8 @@ TEST(NumberSyntax, ShortNumeralsAgreeWithTheCLibrarysExtendedConversion) {
       std::numeric_limits<long double>::max_exponent != 16384) {
     GTEST_SKIP() << "long double is not the x87 extended format here";
   }
-  const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  ASSERT_NE(c_locale, static_cast<locale_t>(nullptr));
+  const CNumbers c_library;
+  ASSERT_TRUE(c_library.Valid());
   std::mt19937_64 random(20261214);
   int mismatches = 0;
   for (int n = 0; n < 50000 && mismatches < 10; ++n) {
@@ -293,14 +335,13 @@ TEST(NumberSyntax, ShortNumeralsAgreeWithTheCLibrarysExtendedConversion) {
     const int exponent = static_cast<int>(random() % 61) - 30;
     const std::string text =
         digits.substr(0, point) + "." + digits.substr(point) + "e" + std::to_string(exponent);
-    const double expected = static_cast<double>(strtold_l(text.c_str(), nullptr, c_locale));
+    const double expected = static_cast<double>(c_library.Strtold(text));
     const std::optional<double> value = ParseNumber(text);
     if (!value || !SameDouble(*value, expected)) {
       ++mismatches;
       ADD_FAILURE() << text << ": " << Hex(value.value_or(-1)) << " instead of " << Hex(expected);
     }
   }
-  freelocale(c_locale);
 }
 
 // What is accepted, against the syntax written as a regular expression.
@@ -340,7 +381,12 @@ TEST(NumberSyntax, NoLocaleChangesTheResult) {
   };
   const std::string saved = std::setlocale(LC_ALL, nullptr);
   int locales_tried = 0;
-  for (const char* name : {"ru_RU.UTF-8", "tr_TR.UTF-8", "C"}) {
+#if defined(_WIN32)
+  const auto names = {"Russian_Russia.1251", "Turkish_Turkey.1254", "C"};
+#else
+  const auto names = {"ru_RU.UTF-8", "tr_TR.UTF-8", "C"};
+#endif
+  for (const char* name : names) {
     if (std::setlocale(LC_ALL, name) == nullptr) continue;
     ++locales_tried;
     SCOPED_TRACE(name);
@@ -357,7 +403,18 @@ TEST(NumberSyntax, NoLocaleChangesTheResult) {
 TEST(NumberSyntax, EnvironmentLocaleIsInForce) {
   const char* wanted = std::getenv("LC_ALL");
   if (wanted == nullptr || *wanted == '\0') GTEST_SKIP() << "LC_ALL not set";
+#if defined(_WIN32)
+  // Under Wine, LC_ALL picks the Windows user's locale, which the run-time
+  // names in its own way.
+  const std::string in_force = std::setlocale(LC_ALL, nullptr);
+  if (std::string_view(wanted).starts_with("ru_RU")) {
+    ASSERT_TRUE(in_force.starts_with("Russian_")) << in_force;
+  } else if (std::string_view(wanted).starts_with("tr_TR")) {
+    ASSERT_TRUE(in_force.starts_with("Turkish_")) << in_force;
+  }
+#else
   ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), wanted);
+#endif
   if (std::string_view(wanted).starts_with("ru_RU")) {
     // The C library's own conversion stops at the "." here.
     EXPECT_STREQ(std::localeconv()->decimal_point, ",");

@@ -212,7 +212,13 @@ TEST_F(LayoutTest, GrammarIsTheSameUnderEveryLocale) {
       {"object a: TWidget\n  Style = [fs\xC1]\nend\n", "line 2: bad set element"},
       {"object a: TWidget\n  OnClick = Do\xC1\nend\n", "line 2: bad identifier"},
   };
-  for (const char* locale : {"C", "ru_RU.KOI8-R", "ru_RU.UTF-8", "tr_TR.UTF-8"}) {
+#if defined(_WIN32)
+  // Windows' names of the same locales (20866 is KOI8-R).
+  const auto locales = {"C", "Russian_Russia.20866", "Russian_Russia.1251", "Turkish_Turkey.1254"};
+#else
+  const auto locales = {"C", "ru_RU.KOI8-R", "ru_RU.UTF-8", "tr_TR.UTF-8"};
+#endif
+  for (const char* locale : locales) {
     ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale << " is not installed";
     for (const auto& [text, message] : bad) {
       try {

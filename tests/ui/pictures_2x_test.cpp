@@ -7,14 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
-#include <gio/gio.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/compiled_in.h"
 #include "forms/picture_pixels.h"
 #include "forms/resources.h"
 
@@ -75,27 +76,15 @@ std::optional<Picture> Source(const std::string& relative) {
   return picture;
 }
 
-// Every path of the bundle below `dir` (which ends in "/") that holds a
-// picture stored ready to draw, relative to the bundle's root.
-void CollectPictures(const std::string& dir, std::vector<std::string>& out) {
-  const std::string full = forms::ResourcePath(dir);
-  char** children =
-      g_resources_enumerate_children(full.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (children == nullptr) return;
-  for (char** c = children; *c != nullptr; ++c) {
-    std::string path = dir + *c;
-    if (path.ends_with('/')) {
-      CollectPictures(path, out);
-    } else if (Held(path).has_value()) {
-      out.push_back(path);
-    }
-  }
-  g_strfreev(children);
-}
-
+// Every path of the program's compiled-in files that holds a picture stored
+// ready to draw, relative to the resource root.
 std::vector<std::string> BundlePictures() {
   std::vector<std::string> paths;
-  CollectPictures("", paths);
+  base::ForEachCompiledIn([&](const base::CompiledInFile& file) {
+    if (!file.path.starts_with(forms::kResourceRoot)) return;
+    std::string path(file.path.substr(forms::kResourceRoot.size()));
+    if (Held(path).has_value()) paths.push_back(std::move(path));
+  });
   std::sort(paths.begin(), paths.end());
   return paths;
 }

@@ -30,26 +30,30 @@ class ScopedEnvironment {
     for (const auto& [name, value] : values) {
       const char* old = getenv(name);
       saved_.emplace_back(name, old == nullptr ? std::nullopt : std::optional<std::string>(old));
-      if (value == nullptr) {
-        unsetenv(name);
-      } else {
-        setenv(name, value, 1);
-      }
+      Set(name, value);
     }
   }
   ~ScopedEnvironment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name, value->c_str(), 1);
-      } else {
-        unsetenv(name);
-      }
-    }
+    for (const auto& [name, value] : saved_) Set(name, value ? value->c_str() : nullptr);
   }
   ScopedEnvironment(const ScopedEnvironment&) = delete;
   ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
  private:
+  // Null removes the variable. (Windows keeps no empty variables: an empty
+  // value removes it there too, which DefaultLanguage treats alike.)
+  static void Set(const char* name, const char* value) {
+#if defined(_WIN32)
+    _putenv_s(name, value == nullptr ? "" : value);
+#else
+    if (value == nullptr) {
+      unsetenv(name);
+    } else {
+      setenv(name, value, 1);
+    }
+#endif
+  }
+
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
@@ -98,6 +102,14 @@ class CliLanguage : public ::testing::Test {
   }
 };
 
+#if !defined(_WIN32)
+// Linux has no language without a locale. (Windows has its display's: the
+// tests of chokecalc-cli.exe start it under Wine in Russian.)
+TEST_F(CliLanguage, SystemLanguage) {
+  EXPECT_EQ(cli::SystemLanguage(), "en");
+}
+#endif
+
 TEST_F(CliLanguage, LanguageOfLocale) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"ru_RU.UTF-8", "ru"}, {"ru_UA", "ru"},   {"ru", "ru"},
@@ -114,7 +126,7 @@ TEST_F(CliLanguage, LanguageOfLocale) {
 TEST_F(CliLanguage, DefaultFollowsTheMessagesLocaleOfTheEnvironment) {
   {
     const ScopedEnvironment env({{"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", nullptr}});
-    EXPECT_EQ(cli::DefaultLanguage(), "en");
+    EXPECT_EQ(cli::DefaultLanguage(), cli::SystemLanguage());
   }
   {
     const ScopedEnvironment env({{"LC_ALL", ""}, {"LC_MESSAGES", "ru_RU.UTF-8"}, {"LANG", "C"}});

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+// Start-up of chokecalc.exe under Wine next to a bare Win32 window with one
+// label (bare_win32_window.exe). Runs in the same Wine prefix as the
+// programs, on a display with a window manager:
+//
+//   tests/with-xvfb --wm -- wine win32_startup_bench.exe CHOKECALC BARE [RUNS]
+//
+// The two programs take turns, RUNS times each (default 15). Each run starts
+// the program with CreateProcessW, waits until its first top-level window
+// is visible (the time to show), waits until it is idle for input and reads
+// the peak working set of the process (PeakWorkingSetSize, which Wine takes
+// from the Linux peak resident size of the program's process), then closes
+// the window with WM_CLOSE and checks that the program ends with status 0.
+// It prints the medians and chokecalc's ratios to the bare window; it never
+// fails on a figure, only when a program does not show a window, does not
+// end within a time limit or ends with another status (then status 1).
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Guards against a hang, far above any real start-up or close.
+constexpr DWORD kLimitMs = 30000;
+
+struct Run {
+  double show_ms;
+  double peak_mib;
+};
+
+struct Find {
+  DWORD pid;
+  HWND window;
+};
+
+BOOL CALLBACK VisibleWindowOf(HWND h, LPARAM arg) {
+  auto* find = reinterpret_cast<Find*>(arg);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  if (pid == find->pid && IsWindowVisible(h) && GetWindow(h, GW_OWNER) == nullptr) {
+    find->window = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+double Now(LARGE_INTEGER frequency) {
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+bool RunOnce(const std::wstring& program, Run& run) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  std::wstring command = L"\"" + program + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  double start = Now(frequency);
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    std::fwprintf(stderr, L"cannot start %ls (error %lu)\n", program.c_str(), GetLastError());
+    return false;
+  }
+  Find find{process.dwProcessId, nullptr};
+  bool ok = false;
+  for (;;) {
+    EnumWindows(VisibleWindowOf, reinterpret_cast<LPARAM>(&find));
+    if (find.window) break;
+    if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) {
+      std::fwprintf(stderr, L"%ls ended before it showed a window\n", program.c_str());
+      goto done;
+    }
+    if (Now(frequency) - start > kLimitMs) {
+      std::fwprintf(stderr, L"%ls showed no window within %lu ms\n", program.c_str(), kLimitMs);
+      TerminateProcess(process.hProcess, 1);
+      goto done;
+    }
+  }
+  run.show_ms = Now(frequency) - start;
+  WaitForInputIdle(process.hProcess, kLimitMs);
+  {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters)) {
+      std::fwprintf(stderr, L"cannot read the memory of %ls\n", program.c_str());
+      TerminateProcess(process.hProcess, 1);
+      goto done;
+    }
+    run.peak_mib = static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+  }
+  PostMessageW(find.window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process.hProcess, kLimitMs) != WAIT_OBJECT_0) {
+    std::fwprintf(stderr, L"%ls did not end after WM_CLOSE\n", program.c_str());
+    TerminateProcess(process.hProcess, 1);
+    goto done;
+  }
+  {
+    DWORD status = 1;
+    GetExitCodeProcess(process.hProcess, &status);
+    if (status != 0) {
+      std::fwprintf(stderr, L"%ls ended with status %lu\n", program.c_str(), status);
+      goto done;
+    }
+  }
+  ok = true;
+done:
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ok;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) {
+    std::fwprintf(stderr, L"usage: win32_startup_bench CHOKECALC.EXE BARE.EXE [RUNS]\n");
+    return 2;
+  }
+  int runs = argc > 3 ? _wtoi(argv[3]) : 15;
+  if (runs < 1) runs = 1;
+  const std::wstring programs[2] = {argv[1], argv[2]};
+  std::vector<double> show[2], peak[2];
+  // One unmeasured run of each first: the first start of a program in a
+  // prefix pays for Wine reading the file and its DLLs from disk.
+  for (const auto& program : programs) {
+    Run run{};
+    if (!RunOnce(program, run)) return 1;
+  }
+  for (int i = 0; i < runs; ++i) {
+    for (int p = 0; p < 2; ++p) {
+      Run run{};
+      if (!RunOnce(programs[p], run)) return 1;
+      show[p].push_back(run.show_ms);
+      peak[p].push_back(run.peak_mib);
+    }
+  }
+  const wchar_t* names[2] = {L"chokecalc", L"bare window"};
+  std::wprintf(L"%d runs each, taking turns; medians:\n", runs);
+  std::wprintf(L"%-12ls %14ls %16ls\n", L"program", L"time to show", L"peak memory");
+  for (int p = 0; p < 2; ++p) {
+    std::wprintf(L"%-12ls %11.1f ms %12.1f MiB\n", names[p], Median(show[p]), Median(peak[p]));
+  }
+  std::wprintf(L"chokecalc / bare window: time %.2f x, memory %.2f x\n",
+               Median(show[0]) / Median(show[1]), Median(peak[0]) / Median(peak[1]));
+  return 0;
+}
