@@ -93,11 +93,7 @@ for package in "${expected[@]}"; do
   expect Architecture "$package_arch"
   expect Multi-Arch foreign
   expect Section electronics
-  # dpkg 1.22.13 and later (Debian 13) write the default priority, optional;
-  # Debian 12's dpkg writes none when the source names none.
-  priority=$(field Priority)
-  [ -z "$priority" ] || [ "$priority" = optional ] ||
-    fail "$package: field Priority is '$priority', expected optional or none"
+  expect Priority optional
   expect Homepage "$website"
   [ -n "$(field Maintainer)" ] || fail "$package: no Maintainer field"
   [ -n "$(field Description)" ] || fail "$package: no Description field"
