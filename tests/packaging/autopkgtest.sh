@@ -8,12 +8,12 @@
 # unshare runner), thrown away afterwards. autopkgtest installs the packages
 # under test from OUT_DIR (every .deb there) and each test's other
 # dependencies from Debian's archive, then runs the tests from a clean copy of
-# the source tree. A test that the package marks skip-not-installable and
-# whose dependencies cannot be installed is listed as skipped, and the run
-# still passes; a failed test, a testbed failure, or a run in which no test
-# ran at all fails. The chroot tarballs are kept in $CHOKECALC_CHROOT_DIR
-# (default ~/.cache/chokecalc/chroots). With TESTs, only those run; the
-# tests after --skipped must be among them and must be reported skipped.
+# the source tree. A failed test, a testbed failure, or a run in which no
+# test ran at all fails; a test that autopkgtest skips (a restriction the
+# testbed cannot meet) is listed as skipped. The chroot tarballs are kept in
+# $CHOKECALC_CHROOT_DIR (default ~/.cache/chokecalc/chroots). With TESTs,
+# only those run; the tests after --skipped must be among them and must be
+# reported skipped.
 #   autopkgtest.sh [--release RELEASE] OUT_DIR SOURCE_DIR [TEST... [--skipped TEST...]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
