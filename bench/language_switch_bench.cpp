@@ -138,7 +138,8 @@ void BM_LanguageSwitch(benchmark::State& state) {
   Windows windows;
   bool english = true;
   for (auto _ : state) {
-    const bool ok = i18n::TranslateFromResource(english ? "project1.en" : "project1.ru");
+    // Not const: newer Google Benchmarks deprecate DoNotOptimize of a const value.
+    bool ok = i18n::TranslateFromResource(english ? "project1.en" : "project1.ru");
     benchmark::DoNotOptimize(ok);
     english = !english;
   }

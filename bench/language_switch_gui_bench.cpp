@@ -17,8 +17,8 @@ namespace {
 void BM_LanguageSwitchRealWindows(benchmark::State& state) {
   bool english = true;
   for (auto _ : state) {
-    const bool ok =
-        i18n::TranslateFromResource(english ? i18n::kEnglishCatalog : i18n::kRussianCatalog);
+    // Not const: newer Google Benchmarks deprecate DoNotOptimize of a const value.
+    bool ok = i18n::TranslateFromResource(english ? i18n::kEnglishCatalog : i18n::kRussianCatalog);
     benchmark::DoNotOptimize(ok);
     english = !english;
   }

@@ -183,7 +183,7 @@ class Component : public Persistent {
 };
 
 // Component classes the layout loader can create by class name.
-using ComponentFactory = Component* (*)(Component* owner);
+using ComponentFactory = Component* (*)(Component*);  // takes the owner
 struct RegisteredClass {
   const ClassInfo* info;
   ComponentFactory create;

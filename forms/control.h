@@ -92,10 +92,8 @@ class Control : public Component {
   const std::string& Hint() const noexcept { return hint_; }
   void SetHint(std::string_view hint);
 
-  class Font& Font() noexcept {
-    return font_;
-  }
-  const class Font& Font() const noexcept { return font_; }
+  forms::Font& Font() noexcept { return font_; }
+  const forms::Font& Font() const noexcept { return font_; }
 
   // Whether the control can take the keyboard focus now.
   virtual bool CanFocus() const noexcept;

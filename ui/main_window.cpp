@@ -84,11 +84,13 @@ constexpr PictureButtonNames kPictureButtonNames[] = {
     {"en", "Close", "About"},
 };
 
+using LabelMember = forms::Label* TfMain::*;
+
 // Each count and the labels that say what it counts: the row's name (and
 // the former's diameter), then the column heading above it.
 struct CountLabels {
-  forms::Label* TfMain::*count;
-  std::array<forms::Label * TfMain::*, 3> labels;  // null members unused
+  LabelMember count;
+  std::array<LabelMember, 3> labels;  // null members unused
 };
 constexpr CountLabels kCountLabels[] = {
     {&TfMain::CustomResult, {&TfMain::Label2, &TfMain::Label3, nullptr}},
@@ -115,7 +117,7 @@ void TfMain::Loaded() {
   LDest->SetLabelledBy(*Label1);
   CustomD->SetLabelledBy(*Label2);
   for (const CountLabels& row : kCountLabels) {
-    for (forms::Label* TfMain::*label : row.labels) {
+    for (LabelMember label : row.labels) {
       if (label != nullptr) (this->*row.count)->SetLabelledBy(*(this->*label));
     }
   }
@@ -139,7 +141,7 @@ void TfMain::ApplyAccessibleTexts(std::string_view language) {
   // labelled-by relation, so one that reads both says it once.
   for (const CountLabels& row : kCountLabels) {
     std::string description;
-    for (forms::Label* TfMain::*label : row.labels) {
+    for (LabelMember label : row.labels) {
       if (label == nullptr) continue;
       if (!description.empty()) description += ' ';
       description += (this->*label)->Caption();
@@ -157,9 +159,9 @@ void Calculate() {
   w.CustomResult->SetCaption(calc::CalcTurns(L, d));
   // The five MLT bodies, in calc::kStandardFormers' order; their diameters
   // match the labels Label11 to Label15 but are not read from them.
-  forms::Label* TfMain::*const mlt_results[] = {&TfMain::MLT0125Result, &TfMain::MLT025Result,
-                                                &TfMain::MLT05Result, &TfMain::MLT1Result,
-                                                &TfMain::MLT2Result};
+  const LabelMember mlt_results[] = {&TfMain::MLT0125Result, &TfMain::MLT025Result,
+                                     &TfMain::MLT05Result, &TfMain::MLT1Result,
+                                     &TfMain::MLT2Result};
   static_assert(std::size(mlt_results) == calc::kStandardFormers.size());
   for (std::size_t i = 0; i < std::size(mlt_results); ++i) {
     (w.*mlt_results[i])->SetCaption(calc::CalcTurns(L, calc::kStandardFormers[i].diameter_mm));

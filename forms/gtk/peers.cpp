@@ -585,18 +585,14 @@ class WindowPeer : public WidgetPeer<NativeWindow> {
   bool Active() const override { return gtk_window_is_active(Window()) != FALSE; }
   void Move(int left, int top) override {
     gtk_window_move(Window(), left, top);
-#if GTK_CHECK_VERSION(3, 0, 0)
     // GTK 3 creates the native window at the origin and moves it there only
     // after it is mapped, where the window manager has already placed it by
     // the origin; a window made but not yet shown goes to its place now.
-    if (Realized() && !gtk_widget_get_mapped(widget_)) {
+    if (GTK_CHECK_VERSION(3, 0, 0) && Realized() && !gtk_widget_get_mapped(widget_)) {
       gdk_window_move(gtk_widget_get_window(widget_), left, top);
     }
-#endif
   }
-  void CenterOnScreen() override {
-    gtk_window_set_position(Window(), GTK_WIN_POS_CENTER);
-  }
+  void CenterOnScreen() override { gtk_window_set_position(Window(), GTK_WIN_POS_CENTER); }
   void Geometry(int& left, int& top, int& width, int& height) const override {
     gtk_window_get_position(Window(), &left, &top);
     gtk_window_get_size(Window(), &width, &height);
@@ -604,12 +600,8 @@ class WindowPeer : public WidgetPeer<NativeWindow> {
   void SetTransientFor(NativeWindow& parent) override {
     gtk_window_set_transient_for(Window(), GTK_WINDOW(parent.Handle()));
   }
-  void SetModal(bool modal) override {
-    gtk_window_set_modal(Window(), modal ? TRUE : FALSE);
-  }
-  Control* FocusedControl() const override {
-    return ControlOf(gtk_window_get_focus(Window()));
-  }
+  void SetModal(bool modal) override { gtk_window_set_modal(Window(), modal ? TRUE : FALSE); }
+  Control* FocusedControl() const override { return ControlOf(gtk_window_get_focus(Window())); }
   void SetDefaultButton(NativeControl* button) override {
     if (button == nullptr) {
       gtk_window_set_default(Window(), nullptr);
@@ -620,19 +612,13 @@ class WindowPeer : public WidgetPeer<NativeWindow> {
     gtk_window_set_default(Window(), widget);
   }
 
-  GtkWidget* Client() const noexcept {
-    return client_;
-  }
+  GtkWidget* Client() const noexcept { return client_; }
 
  protected:
-  GtkWidget* FontTarget() const noexcept override {
-    return client_;
-  }
+  GtkWidget* FontTarget() const noexcept override { return client_; }
 
  private:
-  GtkWindow* Window() const noexcept {
-    return GTK_WINDOW(widget_);
-  }
+  GtkWindow* Window() const noexcept { return GTK_WINDOW(widget_); }
 
   GtkWidget* client_ = nullptr;
   bool dialog_frame_ = false;

@@ -90,6 +90,13 @@ check_stderr() {
       echo "  toolkit ($name): $line"
       continue
     fi
+    # gdk-pixbuf 2.44 and later load images through glycin, whose loaders
+    # run as processes of their own, sharing this standard error, and say
+    # so when they cannot be sandboxed.
+    if [[ "$line" == "WARNING: Glycin running without sandbox."* ]]; then
+      echo "  image loader ($name): $line"
+      continue
+    fi
     module=""
     if [[ "$line" =~ $glib_line ]]; then
       domain=$(tr 'A-Z' 'a-z' <<<"${BASH_REMATCH[1]}")

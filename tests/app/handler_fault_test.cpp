@@ -16,8 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/exception.h"
@@ -57,6 +60,75 @@ constexpr forms::PropertyInfo kBrokenTextsProperties[] = {
 const forms::ClassInfo TBrokenTexts::class_info{.class_name = "TBrokenTexts",
                                                 .parent = &forms::Component::class_info,
                                                 .properties = kBrokenTextsProperties};
+
+// Lines that other processes write to the standard error they share with
+// the program: gdk-pixbuf 2.44 and later load images through glycin, whose
+// loaders run as processes of their own and say so when they cannot be
+// sandboxed (in a container without user namespaces, say).
+constexpr const char* kOtherProcessLines[] = {
+    "WARNING: Glycin running without sandbox.",
+};
+
+// Standard error without the lines of other processes: what this process
+// wrote, line for line.
+std::string OwnLines(const std::string& text) {
+  std::string own;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string_view line(text.data() + start, end - start);
+    bool other = false;
+    for (const char* prefix : kOtherProcessLines) {
+      if (line.starts_with(prefix)) other = true;
+    }
+    if (!other) own += line;
+    start = end;
+  }
+  return own;
+}
+
+// Matches a death test's standard error whose own lines are exactly these.
+class OwnLinesAre : public testing::MatcherInterface<const std::string&> {
+ public:
+  explicit OwnLinesAre(std::string expected) : expected_(std::move(expected)) {}
+  bool MatchAndExplain(const std::string& text, testing::MatchResultListener* why) const override {
+    const std::string own = OwnLines(text);
+    if (own != expected_ && own != text) *why << "its own lines are \"" << own << "\"";
+    return own == expected_;
+  }
+  void DescribeTo(std::ostream* os) const override {
+    *os << "has the own lines \"" << expected_ << "\"";
+  }
+
+ private:
+  std::string expected_;
+};
+
+testing::Matcher<const std::string&> HasOwnLines(std::string expected) {
+  return testing::MakeMatcher(new OwnLinesAre(std::move(expected)));
+}
+
+// Other processes' lines are left out wherever they come; every line of
+// this one's counts, a toolkit's warning as much as the test's own.
+TEST(OwnLinesOfStandardError, LeaveOutOtherProcessesLinesOnly) {
+  const std::string glycin =
+      "WARNING: Glycin running without sandbox. Bubblewrap (bwrap) doesn't work in the "
+      "environment.\n";
+  const testing::Matcher<const std::string&> report = HasOwnLines("report 1\n");
+  EXPECT_TRUE(report.Matches("report 1\n"));
+  EXPECT_TRUE(report.Matches(glycin + "report 1\n"));
+  EXPECT_TRUE(report.Matches(glycin + "report 1\n" + glycin));
+  EXPECT_FALSE(report.Matches(""));
+  EXPECT_FALSE(report.Matches(glycin));
+  EXPECT_FALSE(report.Matches("report 1"));
+  EXPECT_FALSE(report.Matches("report 1\nstill running\n"));
+  EXPECT_FALSE(report.Matches("report 1\nreport 2\n"));
+  EXPECT_FALSE(
+      report.Matches("\n(app_handler_fault_test:1): Gtk-WARNING **: 12:00:00.000: x\n"
+                     "report 1\n"));
+  EXPECT_FALSE(report.Matches("  " + glycin + "report 1\n"));
+}
 
 // One kind of handler and how to make it fail.
 struct Fault {
@@ -188,7 +260,7 @@ void AbortTheReport(const Fault& fault) {
 }
 
 TEST_P(HandlerFaultTest, AbortEndsTheProgramWithStatus1) {
-  EXPECT_EXIT(AbortTheReport(Current()), testing::ExitedWithCode(1), "^report 1\n$");
+  EXPECT_EXIT(AbortTheReport(Current()), testing::ExitedWithCode(1), HasOwnLines("report 1\n"));
 }
 
 // Runs in the death test's child: while the first report is open, the same
@@ -208,7 +280,8 @@ void FailAgainWhileReportIsOpen(const Fault& fault) {
 }
 
 TEST_P(HandlerFaultTest, SecondErrorWhileReportIsOpenEndsAtOnceWithStatus1) {
-  EXPECT_EXIT(FailAgainWhileReportIsOpen(Current()), testing::ExitedWithCode(1), "^report 1\n$");
+  EXPECT_EXIT(FailAgainWhileReportIsOpen(Current()), testing::ExitedWithCode(1),
+              HasOwnLines("report 1\n"));
 }
 
 // What was done before the error stays done: the switch re-texted the main

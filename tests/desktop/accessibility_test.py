@@ -12,6 +12,8 @@ there (L = 10 µH typed in)."""
 import os
 import sys
 
+import pyatspi
+
 from at_spi_driver import (Program, Texts, check, counts, descendants, entry_labelled_by,
                            expected_counts, label_for, log, press, press_aside, role, run,
                            text_of, type_keys, wait_for)
@@ -21,7 +23,7 @@ PICTURE_BUTTON_NAMES = {'ru': ('Закрыть', 'О программе'), 'en':
 
 def check_label_pair(program, entry, label_text):
     labels = [n for n in descendants(program.frame)
-              if role(n) == 'label' and n.name == label_text]
+              if role(n) == pyatspi.ROLE_LABEL and n.name == label_text]
     check(any(entry in label_for(label) for label in labels),
           repr(label_text) + ' is not label-for its entry')
 
@@ -47,7 +49,7 @@ def main():
     program = Program(program_path)
     try:
         # The tree: the application and its frame with the window's caption.
-        check(role(program.app) == 'application', 'no application node')
+        check(role(program.app) == pyatspi.ROLE_APPLICATION, 'no application node')
         check(program.frame.name == texts.ru('tfmain.caption'),
               'frame named %r' % program.frame.name)
         log('frame:', program.frame.name)
@@ -76,7 +78,7 @@ def main():
             log('reads: %s — %s' % (what, count))
 
         buttons = [n for n in descendants(program.frame)
-                   if role(n) == 'push button']
+                   if role(n) == pyatspi.ROLE_PUSH_BUTTON]
         names = [b.name for b in buttons]
         log('buttons:', names)
         close_ru, about_ru = PICTURE_BUTTON_NAMES['ru']
@@ -109,8 +111,8 @@ def main():
         about_title = texts.en('tfabout.caption')
         dialog = wait_for(lambda: [w for w in program.windows() if w.name == about_title],
                           'the About dialog')[0]
-        log('dialog:', role(dialog), dialog.name)
-        ok = program.find(lambda n: role(n) == 'push button', root=dialog,
+        log('dialog:', dialog.getRoleName(), dialog.name)
+        ok = program.find(lambda n: role(n) == pyatspi.ROLE_PUSH_BUTTON, root=dialog,
                           what="the About dialog's button")
         log('dialog button:', ok.name)
         press(ok)

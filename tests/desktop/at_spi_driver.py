@@ -153,7 +153,10 @@ def descendants(node):
 
 
 def role(node):
-    return node.getRoleName()
+    """The node's role, to compare with pyatspi's ROLE_ values: the names
+    of the roles are for people and change between versions of AT-SPI
+    (at-spi2-core 2.56 calls a push button a "button")."""
+    return node.getRole()
 
 
 def targets(node, relation_type):
@@ -183,7 +186,7 @@ def showing(node):
 
 def label_names(root):
     """The names of the labels under root, with how often each comes."""
-    return collections.Counter(n.name for n in descendants(root) if role(n) == 'label')
+    return collections.Counter(n.name for n in descendants(root) if role(n) == pyatspi.ROLE_LABEL)
 
 
 def expect_labels(root, texts, language, keys, extra, what):
@@ -270,7 +273,7 @@ class Program:
 
     def _find_frame(self):
         for child in children(self.app):
-            if role(child) == 'frame' and showing(child):
+            if role(child) == pyatspi.ROLE_FRAME and showing(child):
                 return child
         return None
 
@@ -344,7 +347,7 @@ class SecondClient:
         self.what = '%s on %r' % (request, node.name)
         path = ','.join(str(i) for i in node_path(program.app, node))
         command = [sys.executable, os.path.abspath(__file__), str(program.process.pid), path,
-                   role(node), node.name, request]
+                   str(int(role(node))), node.name, request]
         if text is not None:
             command.append(text)
             self.what += ' with %r' % text
@@ -396,8 +399,9 @@ def _second_client(args):
     for index in path.split(','):
         node = node.getChildAtIndex(int(index))
         check(node is not None, 'no node at ' + path)
-    check((role(node), node.name) == (want_role, want_name),
-          'found %r %r at %s, not %r %r' % (role(node), node.name, path, want_role, want_name))
+    check((int(role(node)), node.name) == (int(want_role), want_name),
+          'found %s %r at %s, not role %s %r' % (node.getRoleName(), node.name, path, want_role,
+                                                  want_name))
     if request == 'press':
         action = node.queryAction()
         check(action.nActions > 0, 'no action')
@@ -460,7 +464,7 @@ COUNT_ROWS = [
 
 def entry_labelled_by(program, label_text):
     """The entry whose labelled-by relation names a label with this text."""
-    return program.find(lambda n: role(n) == 'text'
+    return program.find(lambda n: role(n) == pyatspi.ROLE_TEXT
                         and [t.name for t in labelled_by(n)] == [label_text],
                         what='the entry labelled ' + repr(label_text))
 
@@ -471,7 +475,7 @@ def counts(program, texts, language):
     found = []
     for _, keys in COUNT_ROWS:
         wanted = [texts.get(language, k) for k in keys]
-        node = program.find(lambda n: role(n) == 'label'
+        node = program.find(lambda n: role(n) == pyatspi.ROLE_LABEL
                             and [t.name for t in labelled_by(n)] == wanted,
                             what='the count labelled ' + repr(wanted))
         found.append((' '.join(wanted), node))

@@ -17,6 +17,8 @@ import os
 import subprocess
 import sys
 
+import pyatspi
+
 from at_spi_driver import (COUNT_ROWS, Program, Texts, check, counts, descendants,
                            entry_labelled_by, expect_labels, expected_counts, label_names,
                            locale_env, log, paste, press, press_aside, role, run, text_of,
@@ -100,7 +102,7 @@ def one_locale(program_path, cli, texts, work_dir, locale_name):
         # own OK button, labelled for this locale.
         program.focus(ldest)
         def alerts():
-            return [w for w in program.windows() if role(w) == 'alert']
+            return [w for w in program.windows() if role(w) == pyatspi.ROLE_ALERT]
         paste(ldest, REFUSED, done=alerts)
         alert = alerts()[0]
         message = texts.ru('unit1.msgnumallowed')
@@ -109,7 +111,7 @@ def one_locale(program_path, cli, texts, work_dir, locale_name):
         check(alert.name == toolkit_text(locale_name, 'Error'),
               'error box named %r, the toolkit has %r'
               % (alert.name, toolkit_text(locale_name, 'Error')))
-        ok = program.find(lambda n: role(n) == 'push button', root=alert, what='the OK button')
+        ok = program.find(lambda n: role(n) == pyatspi.ROLE_PUSH_BUTTON, root=alert, what='the OK button')
         check(ok.name == toolkit_text(locale_name, '_OK'),
               'OK button %r, the toolkit has %r' % (ok.name, toolkit_text(locale_name, '_OK')))
         log('error box %r: %r, button %r' % (alert.name, message, ok.name))
@@ -119,12 +121,12 @@ def one_locale(program_path, cli, texts, work_dir, locale_name):
         check(got == cli_counts(cli, DIAMETER, REFUSED), 'after %r: counts %r' % (REFUSED, got))
 
         # The About dialog's texts.
-        buttons = {n.name: n for n in descendants(frame) if role(n) == 'push button'}
+        buttons = {n.name: n for n in descendants(frame) if role(n) == pyatspi.ROLE_PUSH_BUTTON}
         opener = press_aside(program, buttons['О программе'])
         about = wait_for(lambda: [w for w in program.windows()
                                   if w.name == texts.ru('tfabout.caption')], 'the About dialog')[0]
         expect_labels(about, texts, 'ru', ABOUT_LABELS, [], 'About dialog')
-        press(program.find(lambda n: role(n) == 'push button', root=about,
+        press(program.find(lambda n: role(n) == pyatspi.ROLE_PUSH_BUTTON, root=about,
                            what="the About dialog's button"))
         wait_for(lambda: program.windows() == [frame], 'the About dialog to close')
         opener.wait()

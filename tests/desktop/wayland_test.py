@@ -16,6 +16,7 @@ nothing else."""
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -78,9 +79,12 @@ def no_seat():
 
 def compositor_scale():
     """The output's scale factor as the compositor announces it to its
-    clients (weston-info lists the globals and their details)."""
-    result = subprocess.run(['weston-info'], capture_output=True, text=True)
-    check(result.returncode == 0, 'weston-info failed: ' + result.stderr)
+    clients, as wayland-info lists the globals and their details (weston
+    before 14 had its own weston-info, which lists them alike)."""
+    lister = shutil.which('wayland-info') or shutil.which('weston-info')
+    check(lister is not None, 'neither wayland-info nor weston-info is installed')
+    result = subprocess.run([lister], capture_output=True, text=True)
+    check(result.returncode == 0, '%s failed: %s' % (lister, result.stderr))
     found = re.findall(r"interface: 'wl_output'.*?scale: (\d+)", result.stdout, re.S)
     check(len(found) == 1, 'outputs: %r' % found)
     has_seat = "interface: 'wl_seat'" in result.stdout
@@ -161,7 +165,7 @@ class MainWindow:
         self.close, self.about, self.en, self.ru = buttons
 
     def buttons(self):
-        return [n for n in descendants(self.client) if role(n) == 'push button']
+        return [n for n in descendants(self.client) if role(n) == pyatspi.ROLE_PUSH_BUTTON]
 
     def counts(self):
         return [node.name for _, node in counts(self.program, self.texts, self.language)]
@@ -188,7 +192,7 @@ class MainWindow:
 
 
 def alerts(program):
-    return [w for w in program.windows() if role(w) == 'alert']
+    return [w for w in program.windows() if role(w) == pyatspi.ROLE_ALERT]
 
 
 def answer_error_box(program, texts, language, message_key):
@@ -200,10 +204,10 @@ def answer_error_box(program, texts, language, message_key):
     # The toolkit names the box by its kind; the box's own title bar (the
     # toolkit draws it on Wayland) shows the title, the box the message.
     check(box.name == toolkit_text(LOCALE, 'Error'), 'error box named %r' % box.name)
-    shown = sorted(n.name for n in descendants(box) if role(n) == 'label' and showing(n))
+    shown = sorted(n.name for n in descendants(box) if role(n) == pyatspi.ROLE_LABEL and showing(n))
     want = sorted([texts.get(language, 'unit1.msginputerror'), texts.get(language, message_key)])
     check(shown == want, 'error box shows %r, not %r' % (shown, want))
-    ok = [n for n in descendants(box) if role(n) == 'push button' and showing(n)]
+    ok = [n for n in descendants(box) if role(n) == pyatspi.ROLE_PUSH_BUTTON and showing(n)]
     check([b.name for b in ok] == [toolkit_text(LOCALE, '_OK')],
           'error box buttons %r' % [b.name for b in ok])
     log('error box %r: %r' % (box.name, shown))
@@ -240,7 +244,7 @@ def open_about(window):
                      'the About dialog')[0]
     check(about.getState().contains(pyatspi.STATE_MODAL), 'the About dialog is not modal')
     ok_name = toolkit_text(LOCALE, '_OK')
-    ok = program.find(lambda n: role(n) == 'push button' and n.name == ok_name, root=about,
+    ok = program.find(lambda n: role(n) == pyatspi.ROLE_PUSH_BUTTON and n.name == ok_name, root=about,
                       what="the About dialog's OK")
     client = client_area(about, ok)
     expect_labels(client, texts, language, ABOUT_LABELS, [], 'About dialog in ' + language)

@@ -21,13 +21,28 @@ bool counting = false;
 std::size_t allocated_bytes = 0;
 std::size_t allocations = 0;
 
-void* Allocate(std::size_t size) {
+// Every form of operator new and delete goes through malloc and free here:
+// one left to the library would hand its memory to the free of ours (or
+// the other way round), which AddressSanitizer reports as a mismatch; the
+// standard library and GoogleTest use the nothrow forms, for one.
+void* TryAllocate(std::size_t size, std::size_t alignment = 0) noexcept {
   if (counting) {
     allocated_bytes += size;
     ++allocations;
   }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  if (size == 0) size = 1;
+  if (alignment == 0) return std::malloc(size);
+  // aligned_alloc takes whole multiples of the alignment only.
+  return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+void* Allocate(std::size_t size, std::size_t alignment = 0) {
+  if (void* p = TryAllocate(size, alignment)) return p;
   throw std::bad_alloc();
+}
+
+std::size_t Bytes(std::align_val_t alignment) {
+  return static_cast<std::size_t>(alignment);
 }
 
 }  // namespace
@@ -37,6 +52,24 @@ void* operator new(std::size_t size) {
 }
 void* operator new[](std::size_t size) {
   return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return TryAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return TryAllocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return Allocate(size, Bytes(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return Allocate(size, Bytes(alignment));
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return TryAllocate(size, Bytes(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return TryAllocate(size, Bytes(alignment));
 }
 void operator delete(void* p) noexcept {
   std::free(p);
@@ -48,6 +81,30 @@ void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
   std::free(p);
 }
 

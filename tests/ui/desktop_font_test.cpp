@@ -396,11 +396,38 @@ INSTANTIATE_TEST_SUITE_P(UsualSizes, DefaultDesktopFont,
 // at its layout's bounds under each of the themes Debian ships for GTK 3
 // desktops, with every text readable and nothing overlapping, in both
 // languages.
+//
+// GTK falls back to Adwaita without a word when it finds no theme of the
+// name asked for, so a theme the release does not ship (Materia is gone from
+// Debian 13) would pass under Adwaita's looks: it is skipped, by name.
+bool ThemeInstalled(const std::string& name) {
+  const std::string builtin = "/org/gtk/libgtk/theme/" + name + "/gtk.css";
+  if (g_resources_get_info(builtin.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr,
+                           nullptr)) {
+    return true;
+  }
+  std::vector<std::string> dirs = {std::string(g_get_user_data_dir()) + "/themes",
+                                   std::string(g_get_home_dir()) + "/.themes"};
+  for (const gchar* const* dir = g_get_system_data_dirs(); *dir != nullptr; ++dir) {
+    dirs.push_back(std::string(*dir) + "/themes");
+  }
+  for (const std::string& dir : dirs) {
+    if (g_file_test((dir + "/" + name + "/gtk-3.0/gtk.css").c_str(), G_FILE_TEST_IS_REGULAR)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 class Theme : public ::testing::TestWithParam<const char*> {
  protected:
   static void SetUpTestSuite() { i18n::RegisterCatalogs(); }
   void SetUp() override {
     if (forms::App().ScreenPixelsPerInch() != 96) GTEST_SKIP() << "the themes at 96 dpi only";
+    if (!ThemeInstalled(GetParam())) {
+      GTEST_SKIP() << "theme " << GetParam() << " is not installed";
+    }
+    std::printf("theme %s is installed: tried\n", GetParam());
     testing_gui::SetDesktopFont("DejaVu Sans 10");
     g_object_set(gtk_settings_get_default(), "gtk-theme-name", GetParam(), nullptr);
     gchar* now = nullptr;

@@ -22,9 +22,10 @@ using ui::TfMain;
 using MainWindowAccessibility = program_fixture::WindowsTest;
 
 // Each count and the labels that say what it counts, in reading order.
+using LabelMember = forms::Label* TfMain::*;
 struct Row {
-  forms::Label* TfMain::*count;
-  std::vector<forms::Label * TfMain::*> labels;
+  LabelMember count;
+  std::vector<LabelMember> labels;
 };
 const Row kRows[] = {
     {&TfMain::CustomResult, {&TfMain::Label2, &TfMain::Label3}},
