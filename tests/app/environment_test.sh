@@ -167,7 +167,7 @@ run_real_program() {
     echo "no-window"
     return
   fi
-  [ "$(xprop -id "$wid" _NET_WM_NAME | cut -d'"' -f2)" = "$title" ] || echo "title" >&2
+  [ "$(LC_ALL=C.UTF-8 xprop -id "$wid" _NET_WM_NAME | cut -d'"' -f2)" = "$title" ] || echo "title" >&2
   xdotool windowfocus --sync "$wid"
   geometry=$(xwininfo -id "$wid")
   x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")

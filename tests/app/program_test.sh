@@ -17,6 +17,12 @@ set -uo pipefail
 scenario=$1
 program=$2
 title='Расчет простых самодельных дросселей'
+# A window's title (_NET_WM_NAME, in UTF-8). xprop prints it in the locale it
+# runs in, which need not be a UTF-8 one (a root shell on a fresh machine
+# has none), so it runs under C.UTF-8.
+net_wm_name() {
+  LC_ALL=C.UTF-8 xprop -id "$1" _NET_WM_NAME 2>/dev/null | cut -d'"' -f2
+}
 # How long the program may take to show its window or to end: only a guard
 # against a hang, generous for a loaded machine (seconds).
 hang_limit=60
@@ -39,7 +45,11 @@ start() {
   wid=""
   local deadline=$((SECONDS + hang_limit))
   while [ "$SECONDS" -lt "$deadline" ]; do
-    wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1)
+    # By its process and its title: the legacy WM_NAME, which xdotool
+    # matches, holds the title only where the program runs in a UTF-8 locale.
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      if [ "$(net_wm_name "$w")" = "$title" ]; then wid=$w; fi
+    done
     [ -n "$wid" ] && break
     kill -0 "$pid" 2>/dev/null || fail "program ended before showing its window"
     sleep 0.02
@@ -65,7 +75,7 @@ case "$scenario" in
   wm-close)
     need_wm
     start
-    [ "$(xprop -id "$wid" _NET_WM_NAME | cut -d'"' -f2)" = "$title" ] || fail "title"
+    [ "$(net_wm_name "$wid")" = "$title" ] || fail "title"
     # Read the whole property first: grep -q would stop reading early and, with
     # pipefail, xprop's SIGPIPE would fail the check at random.
     icon=$(xprop -id "$wid" _NET_WM_ICON)
