@@ -152,6 +152,19 @@ def descendants(node):
         yield from descendants(child)
 
 
+# Lines that other processes write to the standard error they share with
+# the program: gdk-pixbuf 2.44 and later load images through glycin, whose
+# loaders run as processes of their own and say so when they cannot be
+# sandboxed (in a container without user namespaces, say).
+OTHER_PROCESS_LINES = ('WARNING: Glycin running without sandbox.',)
+
+
+def own_lines(text):
+    """The program's standard error without other processes' lines."""
+    return ''.join(line for line in text.splitlines(keepends=True)
+                   if not line.startswith(OTHER_PROCESS_LINES))
+
+
 def role(node):
     """The node's role, to compare with pyatspi's ROLE_ values: the names
     of the roles are for people and change between versions of AT-SPI

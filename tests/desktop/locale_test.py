@@ -21,8 +21,8 @@ import pyatspi
 
 from at_spi_driver import (COUNT_ROWS, Program, Texts, check, counts, descendants,
                            entry_labelled_by, expect_labels, expected_counts, label_names,
-                           locale_env, log, paste, press, press_aside, role, run, text_of,
-                           toolkit_text, wait_for)
+                           locale_env, log, own_lines, paste, press, press_aside, role, run,
+                           text_of, toolkit_text, wait_for)
 
 # Inductances pasted into LDest with the own former's diameter 4 mm.
 INDUCTANCES = ['10', '2.5', '0.47', '1e3', '1E3', 'INF', 'inf', 'Inf', 'NaN', 'nan', '1e-2']
@@ -141,7 +141,7 @@ def one_locale(program_path, cli, texts, work_dir, locale_name):
         check(status == 0, 'exit status %d' % status)
     finally:
         program.stop()
-    stderr = program.stderr_text()
+    stderr = own_lines(program.stderr_text())
     check(stderr == '', 'standard error under %s:\n%s' % (locale_name, stderr))
     return results
 

@@ -23,7 +23,7 @@ import sys
 import pyatspi
 
 from at_spi_driver import (Program, Texts, check, counts, descendants, entry_labelled_by,
-                           expect_labels, expected_counts, locale_env, log, press,
+                           expect_labels, expected_counts, locale_env, log, own_lines, press,
                            press_aside, role, run, set_text, set_text_aside, showing, text_of,
                            toolkit, toolkit_text, wait_for)
 
@@ -201,9 +201,12 @@ def answer_error_box(program, texts, language, message_key):
     check(len(box) == 1, '%d error boxes at once' % len(box))
     box = box[0]
     check(box.getState().contains(pyatspi.STATE_MODAL), 'the error box is not modal')
-    # The toolkit names the box by its kind; the box's own title bar (the
-    # toolkit draws it on Wayland) shows the title, the box the message.
-    check(box.name == toolkit_text(LOCALE, 'Error'), 'error box named %r' % box.name)
+    # The toolkit names the box by its kind (GTK 3 up to Debian 12's) or,
+    # as later ones do on Wayland, by its title; the box's own title bar
+    # (the toolkit draws it on Wayland) shows the title, the box the
+    # message.
+    title = texts.get(language, 'unit1.msginputerror')
+    check(box.name in (toolkit_text(LOCALE, 'Error'), title), 'error box named %r' % box.name)
     shown = sorted(n.name for n in descendants(box) if role(n) == pyatspi.ROLE_LABEL and showing(n))
     want = sorted([texts.get(language, 'unit1.msginputerror'), texts.get(language, message_key)])
     check(shown == want, 'error box shows %r, not %r' % (shown, want))
@@ -324,7 +327,7 @@ def main():
     finally:
         program.stop()
 
-    stderr = program.stderr_text()
+    stderr = own_lines(program.stderr_text())
     seat_line = no_seat()
     unexpected = [line for line in stderr.splitlines() if line and not seat_line.fullmatch(line)]
     log('standard error: %d line(s) about the missing seat' % len(seat_line.findall(stderr)))
