@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs the package's autopkgtest (debian/tests/control) against the built
-# .deb files in a testbed of its own, not on this machine: a clean Debian 12
-# (essential packages and apt, the tarball chroot.sh makes or keeps) unpacked
+# .deb files in a testbed of its own, not on this machine: a clean Debian
+# release (bookworm, the default, or trixie or sid; essential packages and
+# apt, the tarball chroot.sh makes or keeps) unpacked
 # for the run into user, mount, pid and ipc namespaces (autopkgtest's
 # unshare runner), thrown away afterwards. autopkgtest installs the packages
 # under test from OUT_DIR (every .deb there) and each test's other
 # dependencies from Debian's archive, then runs the tests from a clean copy of
-# the source tree. A test that the package marks skip-not-installable and
-# whose dependencies cannot be installed is listed as skipped, and the run
-# still passes; a failed test, a testbed failure, or a run in which no test
-# ran at all fails. The chroot tarballs are kept in $CHOKECALC_CHROOT_DIR
-# (default ~/.cache/chokecalc/chroots). With TESTs, only those run; the
-# tests after --skipped must be among them and must be reported skipped.
-#   autopkgtest.sh OUT_DIR SOURCE_DIR [TEST... [--skipped TEST...]]
+# the source tree. A failed test, a testbed failure, or a run in which no
+# test ran at all fails; a test that autopkgtest skips (a restriction the
+# testbed cannot meet) is listed as skipped. The chroot tarballs are kept in
+# $CHOKECALC_CHROOT_DIR (default ~/.cache/chokecalc/chroots). With TESTs,
+# only those run; the tests after --skipped must be among them and must be
+# reported skipped.
+#   autopkgtest.sh [--release RELEASE] OUT_DIR SOURCE_DIR [TEST... [--skipped TEST...]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 . "$here/unshare-ids.sh"
-[ $# -ge 2 ] || fail "usage: autopkgtest.sh OUT_DIR SOURCE_DIR [TEST... [--skipped TEST...]]"
+release=bookworm
+if [ "${1:-}" = --release ]; then
+  release=${2:-}
+  shift 2 || true
+fi
+[ "$release" != unstable ] || release=sid
+[ $# -ge 2 ] || fail "usage: autopkgtest.sh [--release RELEASE] OUT_DIR SOURCE_DIR [TEST... [--skipped TEST...]]"
 out=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
 shift 2
@@ -37,8 +44,8 @@ chroots=${CHOKECALC_CHROOT_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/chokecalc/chroot
 debs=("$out"/*.deb)
 [ -e "${debs[0]}" ] || fail "no .deb in $out; the package build must run first"
 
-bash "$here/chroot.sh" "$chroots"
-tarball=$chroots/bookworm-$(dpkg --print-architecture)-testbed.tar
+bash "$here/chroot.sh" --release "$release" "$chroots" testbed
+tarball=$chroots/$release-$(dpkg --print-architecture)-testbed.tar
 # The runner maps the subordinate ids of whoever runs it, root's as well.
 ensure_subids "$(id -un)"
 
@@ -58,7 +65,7 @@ start=$SECONDS
 autopkgtest --output-dir "$work/artifacts" --summary-file "$work/summary" \
   --apt-upgrade --copy="$work/resolv.conf:/etc/resolv.conf" "${only[@]}" \
   "${debs[@]}" "$work/chokecalc-$version" \
-  -- "$here/testbed-virt.sh" --release bookworm --arch "$(dpkg --print-architecture)" \
+  -- "$here/testbed-virt.sh" --release "$release" --arch "$(dpkg --print-architecture)" \
   --tarball "$tarball" --prefix "${TMPDIR:-/tmp}/chokecalc-testbed." || status=$?
 echo "== autopkgtest summary ($((SECONDS - start)) s)"
 cat "$work/summary" 2>/dev/null || true

@@ -12,10 +12,11 @@
 # dpkg-buildpackage -us -uc -b in the copy, on this machine; "chroot" builds
 # the .dsc with sbuild in a clean chroot made from Debian's archive
 # (sbuild.sh), so that nothing of this machine can stand in for a missing
-# build dependency. DEB_BUILD_PROFILES is honoured by both; the rest of the
+# build dependency; RELEASE names the Debian release of that chroot (bookworm,
+# the default, trixie or sid). DEB_BUILD_PROFILES is honoured by both; the rest of the
 # environment (DEB_BUILD_OPTIONS, SOURCE_DATE_EPOCH, ...) passes through to a
 # host build. With WORK_DIR the copy is made there and kept.
-#   [BUILDER=host|chroot] deb-build.sh SOURCE_DIR OUT_DIR [WORK_DIR]
+#   [BUILDER=host|chroot] [RELEASE=...] deb-build.sh SOURCE_DIR OUT_DIR [WORK_DIR]
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,7 +54,7 @@ case "$builder" in
     ;;
   chroot)
     list=$(echo $profiles | tr ' ' ',')
-    bash "$here/sbuild.sh" "$dsc" "$out" "$list" || fail "the build in a clean chroot failed"
+    bash "$here/sbuild.sh" --release "${RELEASE:-bookworm}" "$dsc" "$out" "$list" || fail "the build in a clean chroot failed"
     ;;
   *) fail "BUILDER is host or chroot, not '$builder'" ;;
 esac
@@ -102,15 +103,18 @@ for package in "${expected[@]}"; do
   names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d ' ')
   # What dpkg-shlibdeps must at least have found in each program: the C
   # library, the C++ run-time library and the toolkit the windows are drawn
-  # with; the command-line companion no toolkit at all.
+  # with; the command-line companion no toolkit at all. Since the 64-bit
+  # time_t transition (Debian 13) the libraries whose interface changed with
+  # it carry a t64 suffix; either name will do. Each name is a pattern
+  # (grep -E) for the whole name.
   case "$package" in
     chokecalc) wanted=(chokecalc-gtk3 chokecalc-gtk2 chokecalc-cli) ;;
-    chokecalc-gtk3) wanted=(libc6 libstdc++6 libgtk-3-0) ;;
-    chokecalc-gtk2) wanted=(libc6 libstdc++6 libgtk2.0-0) ;;
-    chokecalc-cli) wanted=(libc6 libstdc++6 libglib2.0-0) ;;
+    chokecalc-gtk3) wanted=(libc6 'libstdc\+\+6' 'libgtk-3-0(t64)?') ;;
+    chokecalc-gtk2) wanted=(libc6 'libstdc\+\+6' 'libgtk2\.0-0(t64)?') ;;
+    chokecalc-cli) wanted=(libc6 'libstdc\+\+6' 'libglib2\.0-0(t64)?') ;;
   esac
   for name in "${wanted[@]}"; do
-    grep -qxF "$name" <<<"$names" || fail "$package: Depends ($depends) lacks $name"
+    grep -qxE "$name" <<<"$names" || fail "$package: Depends ($depends) lacks $name"
   done
   if [ "$package" = chokecalc-cli ] && grep -E '^lib(gtk|gdk)' <<<"$names" | grep -v pixbuf; then
     fail "chokecalc-cli depends on a GTK library: $depends"

@@ -25,6 +25,13 @@ while [ -z "$window" ]; do
     status=$?
     trap - EXIT
     echo "$program ended with status $status before its window mapped" >&2
+    # Whether the display it was given was still there: a program that lost
+    # its X server ends with status 1 as well.
+    if xdpyinfo >/dev/null 2>&1; then
+      echo "the X server at $DISPLAY still answers; its clients: $(xlsclients 2>&1 | tr '\n' ';')" >&2
+    else
+      echo "the X server at $DISPLAY no longer answers" >&2
+    fi
     exit 1
   fi
   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)

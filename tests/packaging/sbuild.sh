@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds a Debian source package with sbuild in a clean Debian 12 chroot
-# (unshare mode, from the buildd tarball that chroot.sh makes or keeps): its
+# Builds a Debian source package with sbuild in a clean chroot of a Debian
+# release (bookworm, the default, trixie or sid; unshare mode, from the buildd
+# tarball that chroot.sh makes or keeps): its
 # build dependencies come only from Debian's archive, nothing from this
 # machine. Builds the architecture-dependent and the architecture-independent
 # packages, with 2 jobs, with the build profiles given (a comma list such as
@@ -13,12 +14,17 @@
 # The chroot tarballs are kept in $CHOKECALC_CHROOT_DIR (default
 # ~/.cache/chokecalc/chroots). sbuild (0.85) builds in unshare mode as root
 # too, as under CI, once root has subordinate ids, which this gives it.
-#   sbuild.sh DSC OUT_DIR [PROFILES]
+#   sbuild.sh [--release RELEASE] DSC OUT_DIR [PROFILES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 . "$here/unshare-ids.sh"
-if [ $# -lt 2 ] || [ $# -gt 3 ]; then fail "usage: sbuild.sh DSC OUT_DIR [PROFILES]"; fi
+release=bookworm
+if [ "${1:-}" = --release ]; then
+  release=${2:-}
+  shift 2 || true
+fi
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then fail "usage: sbuild.sh [--release RELEASE] DSC OUT_DIR [PROFILES]"; fi
 dsc=$(realpath "$1")
 [ -f "$dsc" ] || fail "no source package $1"
 mkdir -p "$2"
@@ -28,8 +34,9 @@ chroots=${CHOKECALC_CHROOT_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/chokecalc/chroot
 command -v sbuild >/dev/null || fail "sbuild is not installed"
 
 start=$SECONDS
-bash "$here/chroot.sh" "$chroots"
-tarball=$chroots/bookworm-$(dpkg --print-architecture)-buildd.tar
+bash "$here/chroot.sh" --release "$release" "$chroots" buildd
+[ "$release" != unstable ] || release=sid
+tarball=$chroots/$release-$(dpkg --print-architecture)-buildd.tar
 ensure_subids "$(id -un)"
 
 # DEB_BUILD_OPTIONS and DEB_BUILD_PROFILES reach the build; only what is
