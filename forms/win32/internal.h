@@ -76,6 +76,9 @@ Pixels OverColour(const Pixels& pixels, COLORREF colour);
 // The picture resampled to a size by averaging the pixels each new pixel
 // covers.
 Pixels Resampled(const Pixels& pixels, int width, int height);
+// The header of a 32-bit top-down DIB of that size, rows from the top as
+// Pixels holds them.
+BITMAPINFO TopDownInfo(int width, int height);
 // A 32-bit top-down DIB section holding the pixels; the caller owns it.
 HBITMAP CreateBitmap32(const Pixels& pixels);
 // An icon from a picture, with its alpha; the caller owns it.

@@ -185,13 +185,7 @@ Ink DrawnInk(HFONT font, std::wstring_view text, UINT flags, Size extent) {
   const int margin = std::max(8, extent.height);
   const int width = extent.width + 2 * margin;
   const int height = extent.height + 2 * margin;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownInfo(width, height);
   void* bits = nullptr;
   HDC dc = MeasuringDc();
   HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -352,8 +346,6 @@ Pixels Resampled(const Pixels& pixels, int width, int height) {
   return out;
 }
 
-namespace {
-
 BITMAPINFO TopDownInfo(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -364,8 +356,6 @@ BITMAPINFO TopDownInfo(int width, int height) {
   info.bmiHeader.biCompression = BI_RGB;
   return info;
 }
-
-}  // namespace
 
 HBITMAP CreateBitmap32(const Pixels& pixels) {
   BITMAPINFO info = TopDownInfo(pixels.width, pixels.height);
