@@ -10,6 +10,7 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "forms/std_controls.h"
+#include "tests/windows/win32_application_test.h"
 // after the layer's headers
 #include <windows.h>
 
@@ -93,19 +94,9 @@ std::vector<DWORD> Drawn(HFONT font, const std::wstring& text, int width, int he
   return pixels;
 }
 
-class Win32ControlsTest : public ::testing::Test {
+class Win32ControlsTest : public win32_test::ApplicationTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "win32_controls_test";
-    static char* args[] = {name, nullptr};
-    static char** argv = args;
-    application_ = new forms::Application(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete application_;
-    application_ = nullptr;
-  }
+  static void SetUpTestSuite() { StartApplication("win32_controls_test"); }
 
   void SetUp() override {
     form_ = new forms::Form(&forms::App());
@@ -124,10 +115,8 @@ class Win32ControlsTest : public ::testing::Test {
     return control;
   }
 
-  static forms::Application* application_;
   forms::Form* form_ = nullptr;
 };
-forms::Application* Win32ControlsTest::application_ = nullptr;
 
 // A label is as wide as its text draws: none of its letters is cut off,
 // in either language, in the desktop's font and in a bold one of its own.

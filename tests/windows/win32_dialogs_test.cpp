@@ -18,6 +18,7 @@
 #include "forms/form.h"
 #include "forms/native.h"
 #include "forms/std_controls.h"
+#include "tests/windows/win32_application_test.h"
 
 namespace {
 // Named before <windows.h> defines the same names as macros.
@@ -135,22 +136,10 @@ bool Contains(const std::vector<std::wstring>& texts, std::wstring_view part) {
   return false;
 }
 
-class Win32DialogsTest : public ::testing::Test {
+class Win32DialogsTest : public win32_test::ApplicationTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "win32_dialogs_test";
-    static char* args[] = {name, nullptr};
-    static char** argv = args;
-    application_ = new forms::Application(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete application_;
-    application_ = nullptr;
-  }
-  static forms::Application* application_;
+  static void SetUpTestSuite() { StartApplication("win32_dialogs_test"); }
 };
-forms::Application* Win32DialogsTest::application_ = nullptr;
 
 TEST_F(Win32DialogsTest, InputErrorIsWindowsMessageBoxWithErrorIconTitleAndOk) {
   DialogAnswerer answerer(L"OK");
