@@ -18,6 +18,7 @@
 #include <sstream>
 #include <utility>
 
+#include "base/json.h"
 #include "calc/read_number.h"
 #include "i18n/catalogs.h"
 #include "i18n/message_reset.h"
@@ -61,70 +62,6 @@ void Pad(std::string& out, std::string_view cell, std::size_t width, bool right)
   if (!right) out.append(fill, ' ');
 }
 
-// Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
-std::size_t Utf8SequenceLength(std::string_view s) {
-  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const auto continuation = [&](std::size_t i, unsigned char low = 0x80,
-                                unsigned char high = 0xBF) {
-    return i < s.size() && at(i) >= low && at(i) <= high;
-  };
-  const unsigned char b = at(0);
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return continuation(1) ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    const unsigned char low = b == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-    const unsigned char high = b == 0xED ? 0x9F : 0xBF;  // no surrogates
-    return continuation(1, low, high) && continuation(2) ? 3 : 0;
-  }
-  if (b >= 0xF0 && b <= 0xF4) {
-    const unsigned char low = b == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = b == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
-  }
-  return 0;
-}
-
-// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  while (!text.empty()) {
-    const char c = text[0];
-    const std::size_t length = Utf8SequenceLength(text);
-    if (length == 0) {
-      out += "\\ufffd";
-      text.remove_prefix(1);
-      continue;
-    }
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-          out += escaped;
-        } else {
-          out += text.substr(0, length);
-        }
-    }
-    text.remove_prefix(length);
-  }
-  return out + "\"";
-}
-
 std::string JsonNumber(double value) {
   if (!std::isfinite(value)) return "null";
   char buffer[32];
@@ -133,7 +70,7 @@ std::string JsonNumber(double value) {
 }
 
 std::string JsonReading(const Reading& reading, std::string_view unit_key) {
-  std::string out = "{\"input\": " + JsonString(reading.input) + ", \"";
+  std::string out = "{\"input\": " + base::JsonString(reading.input) + ", \"";
   out += unit_key;
   out += "\": " + JsonNumber(reading.value);
   out += ", \"accepted\": ";
@@ -333,7 +270,7 @@ std::string FormatJson(const Report& report) {
         key = calc::kStandardFormers[column - 1].name;
       }
       if (column > 0) out += ", ";
-      out += JsonString(key) + ": " + JsonString(row.counts[column]);
+      out += base::JsonString(key) + ": " + base::JsonString(row.counts[column]);
     }
     out += "}}";
   }

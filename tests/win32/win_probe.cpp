@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
+
 namespace {
 
 // Long enough for a busy machine, short enough that a program stuck in a
@@ -58,39 +60,6 @@ std::string Narrow(const std::wstring& w) {
   WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
                       nullptr);
   return s;
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "\"";
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
 }
 
 std::string Handle(HWND h) {
@@ -134,9 +103,10 @@ std::string Describe(HWND h) {
   DWORD pid = 0;
   GetWindowThreadProcessId(h, &pid);
   std::string d =
-      "{\"hwnd\":" + Handle(h) + ",\"class\":" + Quote(Narrow(cls)) +
-      ",\"text\":" + Quote(Narrow(text)) + ",\"answered\":" + (answered ? "true" : "false") + "," +
-      Rect("rect", window) + "," + Rect("client", client) +
+      "{\"hwnd\":" + Handle(h) + ",\"class\":" + base::JsonString(Narrow(cls)) +
+      ",\"text\":" + base::JsonString(Narrow(text)) +
+      ",\"answered\":" + (answered ? "true" : "false") + "," + Rect("rect", window) + "," +
+      Rect("client", client) +
       ",\"style\":" + std::to_string(static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE))) +
       ",\"exstyle\":" + std::to_string(static_cast<DWORD>(GetWindowLongPtrW(h, GWL_EXSTYLE))) +
       ",\"id\":" + std::to_string(GetDlgCtrlID(h)) +
@@ -175,7 +145,7 @@ std::string List(const std::vector<HWND>& windows) {
 }
 
 std::string Error(const std::string& what) {
-  return "{\"error\":" + Quote(what) + "}";
+  return "{\"error\":" + base::JsonString(what) + "}";
 }
 
 std::string FindProcesses(const std::wstring& name) {
