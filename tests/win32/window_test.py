@@ -188,6 +188,13 @@ class ChokecalcTest(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(self.boxes(), [], "an error box opened")
 
+    def wait_caption(self, language):
+        """Waits for the main window's caption in a language, the sign that
+        a language switch has gone through."""
+        d.wait_for(f"the {language} caption",
+                   lambda: self.program.describe(self.main["hwnd"])["text"]
+                   == expected(language, "tfmain.caption"), limit=10)
+
     # The About dialog.
     def about(self):
         """The About dialog's top-level window, shown or not (None before
@@ -397,9 +404,7 @@ class LanguageTest(ChokecalcTest):
         russian = self.main_texts()
         russian_about = self.about_texts()
         self.click("Button1")
-        d.wait_for("the English caption",
-                   lambda: self.program.describe(self.main["hwnd"])["text"]
-                   == expected("en", "tfmain.caption"), limit=10)
+        self.wait_caption("en")
         # The hidden dialog has been switched too, before it is shown again.
         hidden = self.about()
         self.assertFalse(hidden["visible"])
@@ -420,9 +425,7 @@ class LanguageTest(ChokecalcTest):
         # last change left them.
         shown = self.main_texts()
         self.click("Button2")
-        d.wait_for("the Russian caption",
-                   lambda: self.program.describe(self.main["hwnd"])["text"]
-                   == expected("ru", "tfmain.caption"), limit=10)
+        self.wait_caption("ru")
         main = self.main_texts()
         self.assertEqual(main, self.expected_texts("ru", "tfmain", main, shown))
         self.assertEqual({k: v for k, v in main.items() if self.s.ru[k][1] is not None},
@@ -438,9 +441,7 @@ class LanguageTest(ChokecalcTest):
         russian = self.main_texts()
         self.click("Button1")
         self.click("Button1")
-        d.wait_for("the English caption",
-                   lambda: self.program.describe(self.main["hwnd"])["text"]
-                   == expected("en", "tfmain.caption"), limit=10)
+        self.wait_caption("en")
         self.no_box()
         main = self.main_texts()
         self.assertEqual(main, self.expected_texts("en", "tfmain", main, russian))
@@ -562,8 +563,7 @@ class ScreenshotTest(ChokecalcTest):
         for language, button in (("ru", None), ("en", "Button1")):
             if button:
                 self.click(button)
-                d.wait_for("the switch", lambda: self.program.describe(self.main["hwnd"])["text"]
-                           == expected(language, "tfmain.caption"), limit=10)
+                self.wait_caption(language)
             self.click("LDest")
             self.shoot(self.main, f"main-window-{language}")
             about, controls = self.open_about()
