@@ -41,6 +41,8 @@ int InkRight(const std::vector<DWORD>& pixels, int width, int height) {
   return right;
 }
 
+// A 32-bit top-down DIB. The test fills its own rather than take the
+// backend's: what the screen shows is read without the code under test.
 BITMAPINFO Info(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
