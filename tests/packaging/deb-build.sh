@@ -103,7 +103,8 @@ for package in "${expected[@]}"; do
   names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d ' ')
   # What dpkg-shlibdeps must at least have found in each program: the C
   # library, the C++ run-time library and the toolkit the windows are drawn
-  # with; the command-line companion no toolkit at all. Since the 64-bit
+  # with; the command-line companion no toolkit and not even GLib, since the
+  # catalogs are compiled in without it. Since the 64-bit
   # time_t transition (Debian 13) the libraries whose interface changed with
   # it carry a t64 suffix; either name will do. Each name is a pattern
   # (grep -E) for the whole name.
@@ -111,13 +112,13 @@ for package in "${expected[@]}"; do
     chokecalc) wanted=(chokecalc-gtk3 chokecalc-gtk2 chokecalc-cli) ;;
     chokecalc-gtk3) wanted=(libc6 'libstdc\+\+6' 'libgtk-3-0(t64)?') ;;
     chokecalc-gtk2) wanted=(libc6 'libstdc\+\+6' 'libgtk2\.0-0(t64)?') ;;
-    chokecalc-cli) wanted=(libc6 'libstdc\+\+6' 'libglib2\.0-0(t64)?') ;;
+    chokecalc-cli) wanted=(libc6 'libstdc\+\+6') ;;
   esac
   for name in "${wanted[@]}"; do
     grep -qxE "$name" <<<"$names" || fail "$package: Depends ($depends) lacks $name"
   done
-  if [ "$package" = chokecalc-cli ] && grep -E '^lib(gtk|gdk)' <<<"$names" | grep -v pixbuf; then
-    fail "chokecalc-cli depends on a GTK library: $depends"
+  if [ "$package" = chokecalc-cli ] && grep -E '^lib(gtk|gdk|glib)' <<<"$names"; then
+    fail "chokecalc-cli depends on a GTK or GLib library: $depends"
   fi
   if [ "$package" != chokecalc ]; then
     [[ "$(field Breaks)" == *"chokecalc (<< 1.1.0~)"* ]] ||
