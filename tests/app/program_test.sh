@@ -71,6 +71,13 @@ finish() {
   wait "$pid"
 }
 
+# The program's own lines of its standard error: gdk-pixbuf 2.44 and later
+# load images through glycin, whose loaders run as processes of their own,
+# share it, and say so when they cannot be sandboxed (a build chroot).
+own_lines() {
+  grep -v '^WARNING: Glycin running without sandbox\.' || true
+}
+
 case "$scenario" in
   wm-close)
     need_wm
@@ -118,6 +125,7 @@ case "$scenario" in
     expected+=" See the global variable RequireDerivedFormResource."
     for answer in ok abort; do
       err=$("$program" "after-init-$answer" 2>&1 >/dev/null); status=$?
+      err=$(own_lines <<<"$err")
       [ "$status" -eq 217 ] || fail "after initialisation ($answer): status $status, expected 217"
       grep -qxF "$expected" <<<"$err" || fail "report dialog ($answer): $err"
       grep -qxF "Press OK to ignore and risk data corruption." <<<"$err" ||
@@ -128,9 +136,11 @@ case "$scenario" in
     # handler while the report is open opens no second one and ends the
     # program at once.
     err=$("$program" after-init-silent 2>&1 >/dev/null); status=$?
+    err=$(own_lines <<<"$err")
     [ "$status" -eq 217 ] || fail "silent error: status $status, expected 217"
     ! grep -q '^dialog ' <<<"$err" || fail "silent error reported: $err"
     err=$("$program" after-init-second 2>&1 >/dev/null); status=$?
+    err=$(own_lines <<<"$err")
     [ "$status" -eq 217 ] || fail "error during the report: status $status, expected 217"
     [ "$err" = "reports open: 1" ] || fail "error during the report: $err"
     ;;
