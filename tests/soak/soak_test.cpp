@@ -423,13 +423,25 @@ TEST_F(SoakTest, KeystrokesBoxesAndLanguageSwitchesLeaveMemoryFlat) {
   Soak soak(options.seed);
   // Warm-up: a tenth of the work, so that every kind of box, both
   // languages and the toolkit's caches have been through once.
-  soak.RunTo(options.keystrokes / 10, options.switches / 10);
-  const Memory before = ReadMemory();
+  const long warm_keystrokes = options.keystrokes / 10;
+  const long warm_switches = options.switches / 10;
+  soak.RunTo(warm_keystrokes, warm_switches);
+  // Memory after the warm-up and after each quarter of the rest.
+  std::vector<Memory> marks = {ReadMemory()};
   const long boxes_before = boxes.answered;
-  soak.RunTo(options.keystrokes, options.switches);
-  const Memory after = ReadMemory();
+  for (long quarter = 1; quarter <= 4; ++quarter) {
+    soak.RunTo(warm_keystrokes + (options.keystrokes - warm_keystrokes) * quarter / 4,
+               warm_switches + (options.switches - warm_switches) * quarter / 4);
+    marks.push_back(ReadMemory());
+  }
+  const Memory& before = marks.front();
+  const Memory& after = marks.back();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    std::printf("soak: at %3zu %% of the rest: peak RSS %ld kB, RSS %ld kB\n", i * 25,
+                marks[i].peak_kb, marks[i].current_kb);
+  }
 
   const Figures& f = soak.Result();
   std::printf(
