@@ -33,6 +33,7 @@
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,20 +58,35 @@ struct Options {
 };
 Options options;
 
-// Peak and current resident set size of this process, in kB.
+// Memory of this process, in kB. The kernel keeps the resident set size of
+// /proc/self/status (and its peak) in per-CPU counters that it sums only
+// now and then, so those figures can be off by some hundred kB either way
+// (a peak even falls between two readings); the page count of
+// smaps_rollup is taken from the page tables at the time of reading, and
+// the heap in use is the allocator's own exact count.
 struct Memory {
-  long peak_kb = 0;     // VmHWM
-  long current_kb = 0;  // VmRSS
+  long peak_kb = 0;     // VmHWM, approximate
+  long current_kb = 0;  // VmRSS, approximate
+  long rss_kb = 0;      // Rss of smaps_rollup, exact
+  long heap_kb = 0;     // malloc's bytes in use, mapped blocks included
 };
+
+long FieldKb(const char* file, const std::string& name) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(name, 0) == 0) return std::strtol(line.c_str() + name.size(), nullptr, 10);
+  }
+  return -1;
+}
 
 Memory ReadMemory() {
   Memory m;
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) m.peak_kb = std::strtol(line.c_str() + 6, nullptr, 10);
-    if (line.rfind("VmRSS:", 0) == 0) m.current_kb = std::strtol(line.c_str() + 6, nullptr, 10);
-  }
+  m.peak_kb = FieldKb("/proc/self/status", "VmHWM:");
+  m.current_kb = FieldKb("/proc/self/status", "VmRSS:");
+  m.rss_kb = FieldKb("/proc/self/smaps_rollup", "Rss:");
+  const struct mallinfo2 heap = mallinfo2();
+  m.heap_kb = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
   return m;
 }
 
@@ -439,8 +455,10 @@ TEST_F(SoakTest, KeystrokesBoxesAndLanguageSwitchesLeaveMemoryFlat) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (std::size_t i = 0; i < marks.size(); ++i) {
-    std::printf("soak: at %3zu %% of the rest: peak RSS %ld kB, RSS %ld kB\n", i * 25,
-                marks[i].peak_kb, marks[i].current_kb);
+    std::printf(
+        "soak: at %3zu %% of the rest: peak RSS %ld kB, RSS %ld kB; exact RSS %ld kB, heap in use "
+        "%ld kB\n",
+        i * 25, marks[i].peak_kb, marks[i].current_kb, marks[i].rss_kb, marks[i].heap_kb);
   }
 
   const Figures& f = soak.Result();
