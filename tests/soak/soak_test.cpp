@@ -68,6 +68,7 @@ struct Memory {
   long peak_kb = 0;     // VmHWM, approximate
   long current_kb = 0;  // VmRSS, approximate
   long rss_kb = 0;      // Rss of smaps_rollup, exact
+  long anon_kb = 0;     // its anonymous part: the heap's pages, not code or fonts
   long heap_kb = 0;     // malloc's bytes in use, mapped blocks included
 };
 
@@ -85,6 +86,7 @@ Memory ReadMemory() {
   m.peak_kb = FieldKb("/proc/self/status", "VmHWM:");
   m.current_kb = FieldKb("/proc/self/status", "VmRSS:");
   m.rss_kb = FieldKb("/proc/self/smaps_rollup", "Rss:");
+  m.anon_kb = FieldKb("/proc/self/smaps_rollup", "Anonymous:");
   const struct mallinfo2 heap = mallinfo2();
   m.heap_kb = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
   return m;
@@ -456,9 +458,10 @@ TEST_F(SoakTest, KeystrokesBoxesAndLanguageSwitchesLeaveMemoryFlat) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (std::size_t i = 0; i < marks.size(); ++i) {
     std::printf(
-        "soak: at %3zu %% of the rest: peak RSS %ld kB, RSS %ld kB; exact RSS %ld kB, heap in use "
-        "%ld kB\n",
-        i * 25, marks[i].peak_kb, marks[i].current_kb, marks[i].rss_kb, marks[i].heap_kb);
+        "soak: at %3zu %% of the rest: peak RSS %ld kB, RSS %ld kB; exact RSS %ld kB, anonymous "
+        "%ld kB, heap in use %ld kB\n",
+        i * 25, marks[i].peak_kb, marks[i].current_kb, marks[i].rss_kb, marks[i].anon_kb,
+        marks[i].heap_kb);
   }
 
   const Figures& f = soak.Result();
@@ -481,11 +484,25 @@ TEST_F(SoakTest, KeystrokesBoxesAndLanguageSwitchesLeaveMemoryFlat) {
   EXPECT_GT(boxes.answered, 0);
   EXPECT_EQ(f.mismatches, 0);
 #if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer keeps freed memory in quarantine, so the peak says
-  // nothing about leaks here; LeakSanitizer checks them at exit instead.
-  std::printf("soak: peak RSS not checked under AddressSanitizer\n");
+  // AddressSanitizer keeps freed memory in quarantine, so the heap's size
+  // says nothing about leaks here; LeakSanitizer checks them at exit instead.
+  std::printf("soak: memory growth not checked under AddressSanitizer\n");
 #else
-  EXPECT_LT(after.peak_kb - before.peak_kb, 1024) << "peak RSS grew by 1 MB or more";
+  // What grows once after the warm-up (pages of code and fonts read for the
+  // first time, the heap settling into its size, caches filling) comes
+  // early and stops; a leak grows with the work, by as much in the second
+  // half as in the first. So the second half of the rest is judged alone,
+  // on the exact figures: the heap in use and the anonymous pages (which
+  // also see what the program maps without malloc). A leak of a few dozen
+  // bytes a keystroke or a font description a change is well above it.
+  const Memory& middle = marks[2];
+  constexpr long kSecondHalfLimitKb = 256;
+  std::printf("soak: second half grew heap in use by %ld kB, anonymous pages by %ld kB\n",
+              after.heap_kb - middle.heap_kb, after.anon_kb - middle.anon_kb);
+  EXPECT_LT(after.heap_kb - middle.heap_kb, kSecondHalfLimitKb)
+      << "heap in use still grows in the second half of the run";
+  EXPECT_LT(after.anon_kb - middle.anon_kb, kSecondHalfLimitKb)
+      << "anonymous memory still grows in the second half of the run";
 #endif
 }
 
