@@ -498,8 +498,9 @@ TEST_F(SoakTest, KeystrokesBoxesAndLanguageSwitchesLeaveMemoryFlat) {
   // half as in the first. So the second half of the rest is judged alone,
   // on the exact figures: the heap in use and the anonymous pages (which
   // also see what the program maps without malloc). Half a MB over half the
-  // rest allows as many bytes a keystroke as 1 MB over all of it did; both
-  // figures wander by up to some 150 kB between readings without a leak.
+  // rest allows as many bytes a keystroke as 1 MB over all of it did;
+  // without a leak the heap in use wanders by up to some 150 kB between
+  // readings and the anonymous pages by up to some 300 kB.
   const Memory& middle = marks[2];
   constexpr long kSecondHalfLimitKb = 512;
   std::printf("soak: second half grew heap in use by %ld kB, anonymous pages by %ld kB\n",
