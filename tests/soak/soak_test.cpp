@@ -33,6 +33,7 @@
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,20 +58,41 @@ struct Options {
 };
 Options options;
 
-// Peak and current resident set size of this process, in kB.
+// Memory of this process, in kB. The kernel keeps the resident set size of
+// /proc/self/status (and its peak) in per-CPU counters that it sums only
+// now and then, so those figures can be off by some hundred kB either way
+// (a peak even falls between two readings); the page count of
+// smaps_rollup is taken from the page tables at the time of reading, and
+// the heap in use is the allocator's own exact count.
 struct Memory {
-  long peak_kb = 0;     // VmHWM
-  long current_kb = 0;  // VmRSS
+  long peak_kb = 0;     // VmHWM, approximate
+  long current_kb = 0;  // VmRSS, approximate
+  long rss_kb = 0;      // Rss of smaps_rollup, exact
+  long anon_kb = 0;     // its anonymous part: the heap's pages, not code or fonts
+  long heap_kb = 0;     // malloc's bytes in use, mapped blocks included
 };
+
+long FieldKb(const char* file, const std::string& name) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(name, 0) == 0) return std::strtol(line.c_str() + name.size(), nullptr, 10);
+  }
+  return -1;
+}
 
 Memory ReadMemory() {
   Memory m;
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) m.peak_kb = std::strtol(line.c_str() + 6, nullptr, 10);
-    if (line.rfind("VmRSS:", 0) == 0) m.current_kb = std::strtol(line.c_str() + 6, nullptr, 10);
-  }
+  m.peak_kb = FieldKb("/proc/self/status", "VmHWM:");
+  m.current_kb = FieldKb("/proc/self/status", "VmRSS:");
+  // Free pages the allocator still holds come and go with how the heap
+  // happens to lie (some hundred kB either way between two readings); it
+  // gives them back first, so the anonymous pages count what is in use.
+  malloc_trim(0);
+  m.rss_kb = FieldKb("/proc/self/smaps_rollup", "Rss:");
+  m.anon_kb = FieldKb("/proc/self/smaps_rollup", "Anonymous:");
+  const struct mallinfo2 heap = mallinfo2();
+  m.heap_kb = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
   return m;
 }
 
@@ -423,13 +445,28 @@ TEST_F(SoakTest, KeystrokesBoxesAndLanguageSwitchesLeaveMemoryFlat) {
   Soak soak(options.seed);
   // Warm-up: a tenth of the work, so that every kind of box, both
   // languages and the toolkit's caches have been through once.
-  soak.RunTo(options.keystrokes / 10, options.switches / 10);
-  const Memory before = ReadMemory();
+  const long warm_keystrokes = options.keystrokes / 10;
+  const long warm_switches = options.switches / 10;
+  soak.RunTo(warm_keystrokes, warm_switches);
+  // Memory after the warm-up and after each quarter of the rest.
+  std::vector<Memory> marks = {ReadMemory()};
   const long boxes_before = boxes.answered;
-  soak.RunTo(options.keystrokes, options.switches);
-  const Memory after = ReadMemory();
+  for (long quarter = 1; quarter <= 4; ++quarter) {
+    soak.RunTo(warm_keystrokes + (options.keystrokes - warm_keystrokes) * quarter / 4,
+               warm_switches + (options.switches - warm_switches) * quarter / 4);
+    marks.push_back(ReadMemory());
+  }
+  const Memory& before = marks.front();
+  const Memory& after = marks.back();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    std::printf(
+        "soak: at %3zu %% of the rest: peak RSS %ld kB, RSS %ld kB; exact RSS %ld kB, anonymous "
+        "%ld kB, heap in use %ld kB\n",
+        i * 25, marks[i].peak_kb, marks[i].current_kb, marks[i].rss_kb, marks[i].anon_kb,
+        marks[i].heap_kb);
+  }
 
   const Figures& f = soak.Result();
   std::printf(
@@ -451,11 +488,27 @@ TEST_F(SoakTest, KeystrokesBoxesAndLanguageSwitchesLeaveMemoryFlat) {
   EXPECT_GT(boxes.answered, 0);
   EXPECT_EQ(f.mismatches, 0);
 #if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer keeps freed memory in quarantine, so the peak says
-  // nothing about leaks here; LeakSanitizer checks them at exit instead.
-  std::printf("soak: peak RSS not checked under AddressSanitizer\n");
+  // AddressSanitizer keeps freed memory in quarantine, so the heap's size
+  // says nothing about leaks here; LeakSanitizer checks them at exit instead.
+  std::printf("soak: memory growth not checked under AddressSanitizer\n");
 #else
-  EXPECT_LT(after.peak_kb - before.peak_kb, 1024) << "peak RSS grew by 1 MB or more";
+  // What grows once after the warm-up (pages of code and fonts read for the
+  // first time, caches filling, the heap settling into its size) comes
+  // early and stops; a leak grows with the work, by as much in the second
+  // half as in the first. So the second half of the rest is judged alone,
+  // on the exact figures: the heap in use and the anonymous pages (which
+  // also see what the program maps without malloc). Half a MB over half the
+  // rest allows as many bytes a keystroke as 1 MB over all of it did;
+  // without a leak the heap in use wanders by up to some 150 kB between
+  // readings and the anonymous pages by up to some 300 kB.
+  const Memory& middle = marks[2];
+  constexpr long kSecondHalfLimitKb = 512;
+  std::printf("soak: second half grew heap in use by %ld kB, anonymous pages by %ld kB\n",
+              after.heap_kb - middle.heap_kb, after.anon_kb - middle.anon_kb);
+  EXPECT_LT(after.heap_kb - middle.heap_kb, kSecondHalfLimitKb)
+      << "heap in use still grows in the second half of the run";
+  EXPECT_LT(after.anon_kb - middle.anon_kb, kSecondHalfLimitKb)
+      << "anonymous memory still grows in the second half of the run";
 #endif
 }
 
