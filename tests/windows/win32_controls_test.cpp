@@ -4,6 +4,7 @@
 // a key press gives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
