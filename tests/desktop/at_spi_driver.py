@@ -279,16 +279,19 @@ def shown_icons(root):
             if n.getRole() in (pyatspi.ROLE_ICON, pyatspi.ROLE_IMAGE) and showing(n)]
 
 
-def check_error_icon(box):
+def check_error_icon(box, kind=None):
     """An error box's icon: one picture of 48 x 48 pixels beside the text,
-    named as the box is, by the kind of message."""
+    named by the kind of message: `kind`, the toolkit's word for it, or else
+    the box's own name, which is that word where the toolkit names the box
+    by its kind (GTK 3 on Wayland from Debian 13 on names it by its title)."""
     icons = shown_icons(box)
     check(len(icons) == 1, 'the error box shows %d icons' % len(icons))
     extents = extents_of(icons[0])
     check((extents.width, extents.height) == (48, 48),
           'the error icon is %d x %d' % (extents.width, extents.height))
-    check(icons[0].name == box.name, 'the error icon is named %r, the box %r'
-          % (icons[0].name, box.name))
+    want = box.name if kind is None else kind
+    check(icons[0].name == want, 'the error icon is named %r, not %r (the box %r)'
+          % (icons[0].name, want, box.name))
 
 
 # ---- The program.

@@ -207,7 +207,7 @@ def answer_error_box(program, texts, language, message_key):
     # message.
     title = texts.get(language, 'unit1.msginputerror')
     check(box.name in (toolkit_text(LOCALE, 'Error'), title), 'error box named %r' % box.name)
-    check_error_icon(box)
+    check_error_icon(box, toolkit_text(LOCALE, 'Error'))
     shown = sorted(n.name for n in descendants(box) if role(n) == pyatspi.ROLE_LABEL and showing(n))
     want = sorted([texts.get(language, 'unit1.msginputerror'), texts.get(language, message_key)])
     check(shown == want, 'error box shows %r, not %r' % (shown, want))
