@@ -25,8 +25,10 @@ endfunction()
 # makes it on first use).
 set(CHOKECALC_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix CACHE PATH
     "Wine prefix the build's Windows programs run in")
+# The tests are many short runs: they share one Wine server, kept until 30 s
+# after the last.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${PROJECT_SOURCE_DIR}/tests/with-wine --prefix ${CHOKECALC_WINEPREFIX})
+    ${PROJECT_SOURCE_DIR}/tests/with-wine --prefix ${CHOKECALC_WINEPREFIX} --keep-server 30)
 # The prefix is made by the build (once, some seconds), so that the tests'
 # first runs do not wait for it; the tests find theirs when ctest starts
 # (PRE_TEST), so building never runs Wine otherwise.

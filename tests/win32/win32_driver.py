@@ -44,6 +44,7 @@ class Prefix:
         self.env = dict(os.environ, WINEPREFIX=path, WINEDEBUG="-all", WINEARCH="win64",
                         WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml=")
         self.log = log
+        self.with_wine = with_wine
         self.run([with_wine, "--prefix", path, "--boot"])
 
     def run(self, command):
@@ -55,8 +56,8 @@ class Prefix:
                   "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"])
 
     def kill(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, stdout=self.log,
-                       stderr=self.log)
+        subprocess.run([self.with_wine, "--prefix", self.path, "--server", "-k"],
+                       env=self.env, stdout=self.log, stderr=self.log)
 
 
 class Probe:

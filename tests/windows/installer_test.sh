@@ -24,8 +24,8 @@ export WINEPREFIX=$prefix
 wine() { "$with_wine" --prefix "$prefix" "$@"; }
 # Waits until every program of the prefix has ended (an uninstaller runs on
 # as a copy of itself after its first process has returned).
-settle() { wineserver -w; }
-trap 'wineserver -k 2>/dev/null || true' EXIT
+settle() { wine --server -w; }
+trap '"$with_wine" --prefix "$prefix" --server -k 2>/dev/null || true' EXIT
 
 wine --boot
 settle
@@ -81,9 +81,12 @@ actual_kib=$(( $(du -sk --apparent-size "$unix_dir" | cut -f1) ))
 start_menu=$(WINEDEBUG=-all winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
 [ -f "$start_menu/chokecalc.lnk" ] || fail "no Start-menu entry in $start_menu"
 # The shortcut points at the installed program (a .lnk holds its target's
-# path in UTF-16).
-iconv -f UTF-16LE -t UTF-8 -c <"$start_menu/chokecalc.lnk" | grep -qaF "$main_program" ||
-  fail "the Start-menu entry does not start $main_program"
+# whole path in UTF-16). The rest of the file is binary, which iconv -c
+# skips; from glibc 2.41 on it then ends with status 1, so its status says
+# nothing here and grep alone decides.
+{ iconv -f UTF-16LE -t UTF-8 -c <"$start_menu/chokecalc.lnk" || true; } |
+  grep -qaF "$dir\\$main_program" ||
+  fail "the Start-menu entry does not start $dir\\$main_program"
 
 # The installed companion computes the worked example.
 example=$(wine "$dir\\chokecalc-cli.exe" --lang en -d 4 10 | tr -d '\r' | tail -n 1)
