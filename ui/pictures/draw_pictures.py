@@ -566,6 +566,37 @@ def draw_about(path, scale=1):
     save_png(surface, path)
 
 
+def glossy_disc(cr, c, rim, face, gloss):
+    """The round signs' ground, centred at (c, c): a dark rim disc, a face
+    lit from the upper left, and a soft gloss on the upper half.
+    rim: (radius, rgb); face: (radius, (x, y, radius of the light, radius
+    of the gradient round the centre), rgb at the light, rgb at the edge); gloss: (top of its fade, y of its centre,
+    half width, half height)."""
+    rim_radius, rim_rgb = rim
+    cr.arc(c, c, rim_radius, 0, 2 * math.pi)
+    cr.set_source_rgb(*rim_rgb)
+    cr.fill()
+    face_radius, light, light_rgb, edge_rgb = face
+    lx, ly, light_radius, outer = light
+    pat = cairo.RadialGradient(lx, ly, light_radius, c, c, outer)
+    pat.add_color_stop_rgb(0, *light_rgb)
+    pat.add_color_stop_rgb(1, *edge_rgb)
+    cr.arc(c, c, face_radius, 0, 2 * math.pi)
+    cr.set_source(pat)
+    cr.fill()
+    top, cy, rx, ry = gloss
+    fade = cairo.LinearGradient(0, top, 0, c)
+    fade.add_color_stop_rgba(0, 1, 1, 1, 0.35)
+    fade.add_color_stop_rgba(1, 1, 1, 1, 0.0)
+    cr.save()
+    cr.translate(c, cy)
+    cr.scale(rx, ry)
+    cr.arc(0, 0, 1, 0, 2 * math.pi)
+    cr.restore()
+    cr.set_source(fade)
+    cr.fill()
+
+
 # --------------------------------------------------------------------------
 # About dialog
 # --------------------------------------------------------------------------
@@ -573,26 +604,9 @@ def draw_about(path, scale=1):
 def draw_info(path, scale=1):
     surface, cr = new_canvas(24, 24, scale=scale)
     c = 12.0
-    cr.arc(c, c, 11.0, 0, 2 * math.pi)
-    cr.set_source_rgb(0.07, 0.26, 0.60)
-    cr.fill()
-    pat = cairo.RadialGradient(9.0, 7.0, 1.0, 12.0, 12.0, 11.0)
-    pat.add_color_stop_rgb(0, 0.50, 0.74, 1.0)
-    pat.add_color_stop_rgb(1, 0.13, 0.40, 0.84)
-    cr.arc(c, c, 10.0, 0, 2 * math.pi)
-    cr.set_source(pat)
-    cr.fill()
-    # a soft gloss on the upper half
-    gloss = cairo.LinearGradient(0, 2, 0, 12)
-    gloss.add_color_stop_rgba(0, 1, 1, 1, 0.35)
-    gloss.add_color_stop_rgba(1, 1, 1, 1, 0.0)
-    cr.save()
-    cr.translate(c, 7.5)
-    cr.scale(7.5, 5.0)
-    cr.arc(0, 0, 1, 0, 2 * math.pi)
-    cr.restore()
-    cr.set_source(gloss)
-    cr.fill()
+    glossy_disc(cr, c, rim=(11.0, (0.07, 0.26, 0.60)),
+                face=(10.0, (9.0, 7.0, 1.0, 11.0), (0.50, 0.74, 1.0), (0.13, 0.40, 0.84)),
+                gloss=(2.0, 7.5, 7.5, 5.0))
     # the letter i
     cr.set_source_rgb(1, 1, 1)
     cr.arc(c, 6.6, 1.7, 0, 2 * math.pi)
@@ -615,26 +629,9 @@ def draw_error(path, scale=1):
     have none: a red disc with a white cross."""
     surface, cr = new_canvas(48, 48, scale=scale)
     c = 24.0
-    cr.arc(c, c, 22.0, 0, 2 * math.pi)
-    cr.set_source_rgb(0.52, 0.03, 0.03)
-    cr.fill()
-    pat = cairo.RadialGradient(18.0, 14.0, 2.0, 24.0, 24.0, 21.0)
-    pat.add_color_stop_rgb(0, 1.0, 0.42, 0.34)
-    pat.add_color_stop_rgb(1, 0.80, 0.07, 0.05)
-    cr.arc(c, c, 20.5, 0, 2 * math.pi)
-    cr.set_source(pat)
-    cr.fill()
-    # a soft gloss on the upper half
-    gloss = cairo.LinearGradient(0, 4, 0, 24)
-    gloss.add_color_stop_rgba(0, 1, 1, 1, 0.35)
-    gloss.add_color_stop_rgba(1, 1, 1, 1, 0.0)
-    cr.save()
-    cr.translate(c, 14.0)
-    cr.scale(15.0, 10.0)
-    cr.arc(0, 0, 1, 0, 2 * math.pi)
-    cr.restore()
-    cr.set_source(gloss)
-    cr.fill()
+    glossy_disc(cr, c, rim=(22.0, (0.52, 0.03, 0.03)),
+                face=(20.5, (18.0, 14.0, 2.0, 21.0), (1.0, 0.42, 0.34), (0.80, 0.07, 0.05)),
+                gloss=(4.0, 14.0, 15.0, 10.0))
     # the cross
     cr.set_line_cap(cairo.LINE_CAP_ROUND)
     cr.set_line_width(5.5)
