@@ -98,8 +98,20 @@ if [ "$window" = 1 ]; then
     set -euo pipefail
     "$0" --prefix "$1" "$2\\chokecalc.exe" &
     program=$!
-    id=$(timeout 60 xdotool search --sync --onlyvisible --name "^Расчет простых самодельных дросселей$" | head -n 1) ||
-      { echo "installer_test: the installed chokecalc.exe showed no main window" >&2; exit 1; }
+    # The main window: a shown X window of the program whose UTF-8 title
+    # (_NET_WM_NAME) is the Russian one. Its WM_NAME does not tell: from
+    # Wine 10 on that is Latin-1, with a question mark for each Cyrillic
+    # letter, and xdotool matches names only there.
+    title="_NET_WM_NAME(UTF8_STRING) = \"Расчет простых самодельных дросселей\""
+    id=""
+    for _ in $(seq 600); do
+      for w in $(xdotool search --onlyvisible --class "^chokecalc\.exe$" 2>/dev/null); do
+        [ "$(LC_ALL=C.UTF-8 xprop -id "$w" _NET_WM_NAME 2>/dev/null)" = "$title" ] && id=$w
+      done
+      [ -n "$id" ] && break
+      sleep 0.1
+    done
+    [ -n "$id" ] || { echo "installer_test: the installed chokecalc.exe showed no main window" >&2; exit 1; }
     echo "installer_test: the installed chokecalc.exe shows its main window ($(xdotool getwindowgeometry "$id" | tr "\n" " "))"
     # Closed as a window manager closes it: taskkill without /f posts
     # WM_CLOSE to the windows of the program, which ends with status 0.
