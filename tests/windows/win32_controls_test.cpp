@@ -182,4 +182,64 @@ TEST_F(Win32ControlsTest, EntryReportsOneChangePerKeyAndSelectsAllOnEnter) {
   EXPECT_EQ(changes.size(), 4U);
 }
 
+// A window moved to a monitor of another resolution: Windows sends
+// WM_DPICHANGED with the new resolution and the place it suggests, and the
+// window lays itself out for that resolution by the rule it follows at its
+// showing (its layout scaled by new / old); moved back, it is as before.
+// Wine has one resolution for every monitor and never sends the message, so
+// the test sends it, as Windows would. What it cannot give is the window's
+// own new resolution (GetDpiForWindow stays at the system's), from which
+// the desktop's font is taken, so the texts' font is not checked here.
+TEST_F(Win32ControlsTest, WindowMovedToAMonitorOfAnotherResolutionIsLaidOutForIt) {
+  forms::App().SetScaled(true);
+  auto* entry = Add<forms::Edit>(8, 10);
+  entry->SetWidth(120);
+  entry->SetHeight(31);
+  auto* label = Add<forms::Label>(8, 60);
+  label->SetCaption("Кол-во витков");
+  form_->Show();
+  Settle();
+  auto* window = static_cast<HWND>(form_->NativeHandle());
+  auto* edit = static_cast<HWND>(entry->NativeHandle());
+  auto* text = static_cast<HWND>(label->NativeHandle());
+  // Where a control stands in the window's client area, and how large.
+  auto bounds = [window](HWND hwnd) {
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
+    return std::vector<LONG>{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  };
+  auto client = [window] {
+    RECT rect;
+    GetClientRect(window, &rect);
+    return std::vector<LONG>{rect.right, rect.bottom};
+  };
+  ASSERT_EQ(form_->PixelsPerInch(), 96);
+  ASSERT_EQ(client(), (std::vector<LONG>{520, 120}));
+  ASSERT_EQ(bounds(edit), (std::vector<LONG>{8, 10, 120, 31}));
+
+  RECT frame;
+  GetWindowRect(window, &frame);
+  RECT suggested{frame.left + 40, frame.top + 30, frame.left + 40 + 800, frame.top + 30 + 220};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  Settle();
+  EXPECT_EQ(form_->PixelsPerInch(), 144);
+  EXPECT_EQ(client(), (std::vector<LONG>{780, 180}));
+  // 31 * 1.5 = 46.5, rounded to the even 46.
+  EXPECT_EQ(bounds(edit), (std::vector<LONG>{12, 15, 180, 46}));
+  EXPECT_EQ(bounds(text)[0], 12);
+  EXPECT_EQ(bounds(text)[1], 90);
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(frame.left, suggested.left);
+  EXPECT_EQ(frame.top, suggested.top);
+
+  suggested = RECT{frame.left - 40, frame.top - 30, frame.left - 40 + 540, frame.top - 30 + 160};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+  Settle();
+  EXPECT_EQ(form_->PixelsPerInch(), 96);
+  EXPECT_EQ(client(), (std::vector<LONG>{520, 120}));
+  EXPECT_EQ(bounds(edit), (std::vector<LONG>{8, 10, 120, 31}));
+  forms::App().SetScaled(false);
+}
+
 }  // namespace
