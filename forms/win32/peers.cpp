@@ -47,7 +47,10 @@ class PeerCore {
     // destruction must not take them along.
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr;) {
       HWND next = GetWindow(child, GW_HWNDNEXT);
-      if (GetPropW(child, kPeerProperty) != nullptr) SetParent(child, ParkingWindow());
+      if (PeerCore* peer = Of(child)) {
+        peer->container_ = nullptr;
+        SetParent(child, ParkingWindow());
+      }
       child = next;
     }
     DestroyWindow(hwnd_);
@@ -66,9 +69,64 @@ class PeerCore {
   // pictures are made anew for it.
   virtual void ResolutionChanged() {}
 
+  // Whether the control is on a top-level window that is on the screen,
+  // known without asking the window system.
+  virtual bool OnShownWindow() const noexcept {
+    return container_ != nullptr && container_->OnShownWindow();
+  }
+
+  // Gives the native window the place, size and visibility noted for it,
+  // in one call and only where they differ from what it has.
+  void ApplyPlacement() {
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (redraw_ ? 0U : SWP_NOREDRAW);
+    redraw_ = false;
+    if (wanted_.left == applied_.left && wanted_.top == applied_.top) flags |= SWP_NOMOVE;
+    if (wanted_.width == applied_.width && wanted_.height == applied_.height) flags |= SWP_NOSIZE;
+    if (wanted_.visible != applied_.visible) {
+      flags |= wanted_.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    }
+    if (frame_changed_) flags |= SWP_FRAMECHANGED;
+    frame_changed_ = false;
+    constexpr UINT kNothing = SWP_NOMOVE | SWP_NOSIZE;
+    if ((flags & kNothing) == kNothing && wanted_.visible == applied_.visible &&
+        (flags & SWP_FRAMECHANGED) == 0) {
+      return;
+    }
+    applied_ = wanted_;
+    SetWindowPos(hwnd_, nullptr, wanted_.left, wanted_.top, wanted_.width, wanted_.height, flags);
+  }
+
  protected:
+  // Every move, resize and show of a control is a round trip to the window
+  // system (under Wine a request to its server). While the control's
+  // top-level window is hidden, as the windows are while they are being
+  // built and laid out, they are only noted, and the top-level window
+  // hands each control its final place, size and visibility at once when it
+  // is shown.
+  void Place() {
+    if (OnShownWindow()) {
+      redraw_ = true;
+      ApplyPlacement();
+    }
+  }
+
+  struct Placement {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool visible = false;
+  };
+
   Control& control_;
   HWND hwnd_;
+  PeerCore* container_ = nullptr;
+  // What the program asked for, and what the native window has (a new
+  // control's window is hidden at (0, 0) with no size).
+  Placement wanted_;
+  Placement applied_;
+  bool frame_changed_ = false;
+  bool redraw_ = false;
 };
 
 // The form peer's part that controls reach: where a control that takes the
@@ -130,10 +188,11 @@ class Peer : public Interface, public PeerCore {
 
   void SetContainer(NativeControl* container, int left, int top) override {
     HWND parent = container != nullptr ? static_cast<HWND>(container->Handle()) : ParkingWindow();
+    container_ = container != nullptr ? dynamic_cast<PeerCore*>(container) : nullptr;
     SetParent(hwnd_, parent);
-    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    placed_left_ = left;
-    placed_top_ = top;
+    wanted_.left = left;
+    wanted_.top = top;
+    Place();
   }
 
   void SetBounds(int left, int top, int width, int height, bool natural) override {
@@ -143,20 +202,18 @@ class Peer : public Interface, public PeerCore {
     height_ = height;
     natural_ = natural;
     const Size size = natural ? NaturalSize() : Size{width, height};
-    // Each move is a round trip to the window system: none for a place
-    // the control already has.
-    if (placed_ && left == placed_left_ && top == placed_top_ && size.width == placed_size_.width &&
-        size.height == placed_size_.height) {
-      return;
-    }
-    placed_ = true;
-    placed_left_ = left;
-    placed_top_ = top;
-    placed_size_ = size;
-    SetWindowPos(hwnd_, nullptr, left, top, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (size.width != wanted_.width || size.height != wanted_.height) SizeChanging();
+    wanted_.left = left;
+    wanted_.top = top;
+    wanted_.width = size.width;
+    wanted_.height = size.height;
+    Place();
   }
 
-  void SetVisible(bool visible) override { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
+  void SetVisible(bool visible) override {
+    wanted_.visible = visible;
+    Place();
+  }
   void SetEnabled(bool enabled) override { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
 
   void SetTooltip(std::string_view text) override {
@@ -183,7 +240,8 @@ class Peer : public Interface, public PeerCore {
 
   void ReapplyFont() {
     HFONT old = std::exchange(font_, CreateRequestedFont(request_, DpiOf(hwnd_)));
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
+    // A window not on the screen has nothing to draw again.
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), OnShownWindow());
     if (old != nullptr) DeleteObject(old);
     if (natural_) SetBounds(left_, top_, width_, height_, true);
   }
@@ -252,6 +310,8 @@ class Peer : public Interface, public PeerCore {
   }
   // The size the content asks for; the layout's where it asks for none.
   virtual Size NaturalSize() const { return {width_, height_}; }
+  // The control's size is about to change.
+  virtual void SizeChanging() {}
   // What a screen reader reads when the program names nothing: the
   // standard control's own text.
   virtual std::string OwnAccessibleName() const { return Narrow(WindowText()); }
@@ -268,11 +328,6 @@ class Peer : public Interface, public PeerCore {
   int width_ = 0;
   int height_ = 0;
   bool natural_ = false;
-  // Where the control's window was last put.
-  bool placed_ = false;
-  int placed_left_ = 0;
-  int placed_top_ = 0;
-  Size placed_size_;
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
@@ -390,15 +445,10 @@ class EntryPeer : public Peer<NativeEntry> {
     return {0, 0, width_, LineHeight() + 2 * frame + 2};
   }
 
-  void SetBounds(int left, int top, int width, int height, bool natural) override {
-    const Size before = placed_size_;
-    Peer::SetBounds(left, top, width, height, natural);
-    if (placed_size_.width != before.width || placed_size_.height != before.height) {
-      FrameChanged();
-    }
-  }
-
  protected:
+  // The margins above and below the line are worked out for the new size.
+  void SizeChanging() override { frame_changed_ = true; }
+
   // Focus by the program selects everything, also when the entry had
   // kept a selection.
   void FocusGrabbed() override { has_kept_selection_ = false; }
@@ -520,8 +570,8 @@ class EntryPeer : public Peer<NativeEntry> {
   }
 
   void FrameChanged() {
-    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    frame_changed_ = true;
+    Place();
   }
 
   // The room above and below the text, inside the sunken frame, in the
@@ -908,10 +958,18 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   bool Realized() const override { return true; }
 
   void Show() override {
+    // The controls take the places, sizes and visibility noted while the
+    // window was hidden, parents before their children.
+    EnumChildWindows(hwnd_, &WindowPeer::PlaceChild, 0);
+    shown_ = true;
     ShowWindow(hwnd_, SW_SHOW);
     GiveFocus();
   }
-  void Hide() override { ShowWindow(hwnd_, SW_HIDE); }
+  void Hide() override {
+    shown_ = false;
+    ShowWindow(hwnd_, SW_HIDE);
+  }
+  bool OnShownWindow() const noexcept override { return shown_; }
   bool Showing() const override { return IsWindowVisible(hwnd_) != FALSE; }
   void Present() override {
     if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
@@ -1005,6 +1063,11 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   }
 
  private:
+  static BOOL CALLBACK PlaceChild(HWND hwnd, LPARAM) {
+    if (PeerCore* peer = PeerCore::Of(hwnd)) peer->ApplyPlacement();
+    return TRUE;
+  }
+
   static BOOL CALLBACK DisableOther(HWND hwnd, LPARAM data) {
     auto* self = reinterpret_cast<WindowPeer*>(data);
     wchar_t name[32];
@@ -1027,6 +1090,7 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
 
   int client_width_ = 0;
   int client_height_ = 0;
+  bool shown_ = false;
   bool framed_ = false;
   BorderStyle frame_style_ = BorderStyle::Sizeable;
   bool frame_icon_ = false;
