@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "base/exception.h"
@@ -21,8 +22,6 @@
 namespace forms::win32 {
 namespace {
 
-constexpr wchar_t kPeerProperty[] = L"ChokecalcPeer";
-constexpr UINT_PTR kSubclassId = 1;
 // Child window ids start above the ids dialogs reserve (IDOK ... IDHELP).
 int next_control_id = 100;
 
@@ -33,16 +32,21 @@ constexpr UINT kLabelTextFlags = DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS;
 constexpr DWORD kLabelStyle = WS_CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
 
 // The part of every peer that the window procedures reach through the
-// window: found from an HWND by its property.
+// window: found from an HWND by the window's user data. Not by a window
+// property: the window procedures look their peer up for nearly every
+// message, and under Wine each property read is a request to its server,
+// whereas a window's own words are read in the process.
 class PeerCore {
  public:
   PeerCore(Control& control, HWND hwnd) : control_(control), hwnd_(hwnd) {
-    SetPropW(hwnd_, kPeerProperty, this);
+    Live().insert(this);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
   PeerCore(const PeerCore&) = delete;
   PeerCore& operator=(const PeerCore&) = delete;
   virtual ~PeerCore() {
-    RemovePropW(hwnd_, kPeerProperty);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    Live().erase(this);
     // Child controls are destroyed by their own peers; a container's
     // destruction must not take them along.
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr;) {
@@ -57,7 +61,13 @@ class PeerCore {
   }
 
   static PeerCore* Of(HWND hwnd) noexcept {
-    return hwnd != nullptr ? static_cast<PeerCore*>(GetPropW(hwnd, kPeerProperty)) : nullptr;
+    if (hwnd == nullptr) return nullptr;
+    // Another program's window, a message box or a task dialog may keep
+    // something else in its user data: only a live peer of this very
+    // window counts.
+    auto* peer = reinterpret_cast<PeerCore*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (peer == nullptr || Live().count(peer) == 0 || peer->hwnd_ != hwnd) return nullptr;
+    return peer;
   }
 
   Control& control() const noexcept { return control_; }
@@ -97,6 +107,11 @@ class PeerCore {
   }
 
  protected:
+  static std::unordered_set<const PeerCore*>& Live() noexcept {
+    static std::unordered_set<const PeerCore*> live;
+    return live;
+  }
+
   // Every move, resize and show of a control is a round trip to the window
   // system (under Wine a request to its server). While the control's
   // top-level window is hidden, as the windows are while they are being
@@ -174,11 +189,15 @@ template <class Interface>
 class Peer : public Interface, public PeerCore {
  public:
   Peer(Control& control, HWND hwnd) : PeerCore(control, hwnd) {
-    SetWindowSubclass(hwnd_, &Peer::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    // The window procedure is replaced rather than chained with
+    // SetWindowSubclass, whose procedure reads a window property for every
+    // message.
+    original_proc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Peer::SubclassProc)));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DesktopFont(DpiOf(hwnd_))), FALSE);
   }
   ~Peer() override {
-    RemoveWindowSubclass(hwnd_, &Peer::SubclassProc, kSubclassId);
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
     if (!tooltip_.empty()) SetTooltip({});
     if (font_ != nullptr) {
       SendMessageW(hwnd_, WM_SETFONT, 0, FALSE);
@@ -320,7 +339,11 @@ class Peer : public Interface, public PeerCore {
   virtual void FocusGrabbed() {}
   // A message to the control's own window procedure.
   virtual LRESULT Subclassed(UINT message, WPARAM wparam, LPARAM lparam) {
-    return DefSubclassProc(hwnd_, message, wparam, lparam);
+    return Original(message, wparam, lparam);
+  }
+  // The message handled as the control's class handles it.
+  LRESULT Original(UINT message, WPARAM wparam, LPARAM lparam) {
+    return CallWindowProcW(original_proc_, hwnd_, message, wparam, lparam);
   }
 
   int left_ = 0;
@@ -330,12 +353,15 @@ class Peer : public Interface, public PeerCore {
   bool natural_ = false;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                       UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<Peer*>(data);
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    // The procedure is this class's only while the peer lives.
+    auto* self = static_cast<Peer*>(PeerCore::Of(hwnd));
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
     if (message == WM_SETFOCUS) NoteFocusInWindow(hwnd);
     return self->Subclassed(message, wparam, lparam);
   }
+
+  WNDPROC original_proc_ = nullptr;
 
   FontRequest request_;
   HFONT font_ = nullptr;
@@ -468,7 +494,7 @@ class EntryPeer : public Peer<NativeEntry> {
         // A single-line Edit writes its text at the top of its client area;
         // the entry centres it, as the other toolkits do, by keeping the
         // room above and below the line out of the client area.
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         if (wparam != FALSE) {
           RECT& client = reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0];
           const int spare = (client.bottom - client.top) - LineHeight();
@@ -480,12 +506,12 @@ class EntryPeer : public Peer<NativeEntry> {
         return result;
       }
       case WM_NCPAINT: {
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         PaintMargins();
         return result;
       }
       case WM_SETFONT: {
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         FrameChanged();
         return result;
       }
@@ -493,7 +519,7 @@ class EntryPeer : public Peer<NativeEntry> {
         // Enter stays in the entry, which selects its text, as on the
         // other toolkits; Tab and the rest go to the window.
         if (wparam == VK_RETURN) {
-          return DefSubclassProc(hwnd_, message, wparam, lparam) | DLGC_WANTALLKEYS;
+          return Original(message, wparam, lparam) | DLGC_WANTALLKEYS;
         }
         break;
       case WM_KEYDOWN:
@@ -526,7 +552,7 @@ class EntryPeer : public Peer<NativeEntry> {
         }
         break;
       case WM_SETFOCUS: {
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         if (std::exchange(has_kept_selection_, false) &&
             !SameWindow(reinterpret_cast<HWND>(wparam))) {
           // Its window active again (an input error box closed): the text
@@ -543,19 +569,19 @@ class EntryPeer : public Peer<NativeEntry> {
         return result;
       }
       case WM_LBUTTONDOWN: {
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         select_on_release_ = edit.TakeClickSelect();
         return result;
       }
       case WM_LBUTTONUP: {
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         if (std::exchange(select_on_release_, false)) Guard([&edit] { edit.SelectAll(); });
         return result;
       }
       default:
         break;
     }
-    return DefSubclassProc(hwnd_, message, wparam, lparam);
+    return Original(message, wparam, lparam);
   }
 
  private:
@@ -600,7 +626,7 @@ class EntryPeer : public Peer<NativeEntry> {
   LRESULT UserChange(UINT message, WPARAM wparam, LPARAM lparam) {
     Edit* edit = &static_cast<Edit&>(control_);
     edit->BeginUserChange();
-    const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+    const LRESULT result = Original(message, wparam, lparam);
     Guard([edit] { edit->EndUserChange(); });
     return result;
   }
