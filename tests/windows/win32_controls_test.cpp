@@ -289,4 +289,25 @@ TEST_F(Win32ControlsTest, OnlyAControlsOwnWindowBelongsToIt) {
   EXPECT_EQ(forms::win32::ControlOf(nullptr), nullptr);
 }
 
+// A control's window is made on its container when it is put there, or
+// wherever it waits when something asks for it sooner; it moves to the
+// container then. A control that never needed one goes without.
+TEST_F(Win32ControlsTest, AControlsWindowIsMadeWhereItIsNeeded) {
+  auto* early = new forms::Button(form_);
+  HWND early_window = WindowOf(early);
+  ASSERT_NE(early_window, nullptr);
+  EXPECT_EQ(forms::win32::ControlOf(early_window), early);
+  EXPECT_NE(GetParent(early_window), WindowOf(form_));
+  early->SetParent(form_);
+  EXPECT_EQ(WindowOf(early), early_window);
+  EXPECT_EQ(GetParent(early_window), WindowOf(form_));
+  auto* panel = Add<forms::Panel>(0, 0);
+  auto* late = new forms::BitBtn(form_);
+  late->SetParent(panel);
+  EXPECT_EQ(GetParent(WindowOf(late)), WindowOf(panel));
+  delete new forms::BitBtn(form_);
+  delete early;
+  EXPECT_FALSE(IsWindow(early_window));
+}
+
 }  // namespace
