@@ -368,7 +368,7 @@ class Peer : public Interface, public PeerCore {
   }
 
  protected:
-  HFONT Font() const noexcept { return font_ != nullptr ? font_ : DesktopFont(DpiOf(Hwnd())); }
+  HFONT Font() const { return font_ != nullptr ? font_ : DesktopFont(DpiOf(Hwnd())); }
   std::wstring WindowText() const {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Hwnd())) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
