@@ -109,6 +109,10 @@ class PeerCore {
   // pictures are made anew for it.
   virtual void ResolutionChanged() {}
 
+  // Puts the children in the order of the focus chain set while the window
+  // was hidden.
+  virtual void ApplyChain() {}
+
   // Whether the control is on a top-level window that is on the screen,
   // known without asking the window system.
   virtual bool OnShownWindow() const noexcept {
@@ -117,8 +121,11 @@ class PeerCore {
 
   // Gives the native window the place, size and visibility noted for it,
   // in one call and only where they differ from what it has.
-  void ApplyPlacement() {
-    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (redraw_ ? 0U : SWP_NOREDRAW);
+  // With `after`, the window also goes right after that sibling (or first,
+  // HWND_TOP) in the order of its container's children.
+  void ApplyPlacement(HWND after = nullptr) {
+    UINT flags =
+        (after == nullptr ? SWP_NOZORDER : 0U) | SWP_NOACTIVATE | (redraw_ ? 0U : SWP_NOREDRAW);
     redraw_ = false;
     if (wanted_.left == applied_.left && wanted_.top == applied_.top) flags |= SWP_NOMOVE;
     if (wanted_.width == applied_.width && wanted_.height == applied_.height) flags |= SWP_NOSIZE;
@@ -129,11 +136,11 @@ class PeerCore {
     frame_changed_ = false;
     constexpr UINT kNothing = SWP_NOMOVE | SWP_NOSIZE;
     if ((flags & kNothing) == kNothing && wanted_.visible == applied_.visible &&
-        (flags & SWP_FRAMECHANGED) == 0) {
+        (flags & (SWP_FRAMECHANGED | SWP_NOZORDER)) == SWP_NOZORDER) {
       return;
     }
     applied_ = wanted_;
-    SetWindowPos(Hwnd(), nullptr, wanted_.left, wanted_.top, wanted_.width, wanted_.height, flags);
+    SetWindowPos(Hwnd(), after, wanted_.left, wanted_.top, wanted_.width, wanted_.height, flags);
   }
 
  protected:
@@ -324,11 +331,23 @@ class Peer : public Interface, public PeerCore {
 
   void SetFocusChain(const std::vector<NativeControl*>& children) override {
     // The dialog keyboard interface moves in the order of the children's
-    // windows, so the chain becomes that order.
+    // windows, so the chain becomes that order: at once on a window on the
+    // screen, else with each child's placement when the window shows.
+    chain_.clear();
+    for (NativeControl* child : children) chain_.push_back(static_cast<HWND>(child->Handle()));
+    chain_pending_ = true;
+    if (OnShownWindow()) ApplyChain();
+  }
+
+  // Orders the children as the focus chain last set asks, each with the
+  // placement noted for it.
+  void ApplyChain() override {
+    if (!std::exchange(chain_pending_, false)) return;
     HWND after = HWND_TOP;
-    for (NativeControl* child : children) {
-      auto* hwnd = static_cast<HWND>(child->Handle());
-      SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (HWND hwnd : chain_) {
+      PeerCore* peer = PeerCore::Of(hwnd);
+      if (peer == nullptr) continue;  // destroyed since
+      peer->ApplyPlacement(after);
       after = hwnd;
     }
   }
@@ -425,6 +444,8 @@ class Peer : public Interface, public PeerCore {
   FontRequest request_;
   HFONT font_ = nullptr;
   std::wstring tooltip_;
+  std::vector<HWND> chain_;
+  bool chain_pending_ = false;
   std::string accessible_name_;
   std::string accessible_description_;
   std::vector<std::pair<AccessibleRelation, const NativeControl*>> relations_;
@@ -1046,7 +1067,13 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   void Show() override {
     // The controls take the places, sizes and visibility noted while the
     // window was hidden, parents before their children.
-    EnumChildWindows(Hwnd(), &WindowPeer::PlaceChild, 0);
+    std::vector<PeerCore*> children;
+    EnumChildWindows(Hwnd(), &WindowPeer::CollectChild, reinterpret_cast<LPARAM>(&children));
+    // Each container's children in their keyboard order, which sets their
+    // order with their places; then whatever is in no chain.
+    ApplyChain();
+    for (PeerCore* child : children) child->ApplyChain();
+    for (PeerCore* child : children) child->ApplyPlacement();
     shown_ = true;
     ShowWindow(Hwnd(), SW_SHOW);
     GiveFocus();
@@ -1149,8 +1176,10 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   }
 
  private:
-  static BOOL CALLBACK PlaceChild(HWND hwnd, LPARAM) {
-    if (PeerCore* peer = PeerCore::Of(hwnd)) peer->ApplyPlacement();
+  static BOOL CALLBACK CollectChild(HWND hwnd, LPARAM data) {
+    if (PeerCore* peer = PeerCore::Of(hwnd)) {
+      reinterpret_cast<std::vector<PeerCore*>*>(data)->push_back(peer);
+    }
     return TRUE;
   }
 
