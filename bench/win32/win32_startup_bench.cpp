@@ -3,9 +3,12 @@
 // label (bare_win32_window.exe). Runs in the same Wine prefix as the
 // programs, on a display with a window manager:
 //
-//   tests/with-xvfb --wm -- wine win32_startup_bench.exe CHOKECALC BARE [RUNS]
+//   tests/with-xvfb --wm -- wine win32_startup_bench.exe CHOKECALC BARE [RUNS [BARE_MANIFEST]]
 //
-// The two programs take turns, RUNS times each (default 15). Each run starts
+// BARE_MANIFEST, for information, is the bare window with chokecalc's
+// manifest (version 6 of the common controls, per-monitor resolution
+// awareness): what the manifest alone costs under Wine. The programs take
+// turns, RUNS times each (default 15). Each run starts
 // the program with CreateProcessW, waits until its first top-level window
 // is visible (the time to show), waits until it is idle for input and reads
 // the peak working set of the process (PeakWorkingSetSize, which Wine takes
@@ -126,34 +129,41 @@ double Median(std::vector<double> v) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) {
-    std::fwprintf(stderr, L"usage: win32_startup_bench CHOKECALC.EXE BARE.EXE [RUNS]\n");
+    std::fwprintf(
+        stderr, L"usage: win32_startup_bench CHOKECALC.EXE BARE.EXE [RUNS [BARE_MANIFEST.EXE]]\n");
     return 2;
   }
   int runs = argc > 3 ? _wtoi(argv[3]) : 15;
   if (runs < 1) runs = 1;
-  const std::wstring programs[2] = {argv[1], argv[2]};
-  std::vector<double> show[2], peak[2];
+  const int count = argc > 4 ? 3 : 2;
+  const std::wstring programs[3] = {argv[1], argv[2], argc > 4 ? argv[4] : L""};
+  std::vector<double> show[3], peak[3];
   // One unmeasured run of each first: the first start of a program in a
   // prefix pays for Wine reading the file and its DLLs from disk.
-  for (const auto& program : programs) {
+  for (int p = 0; p < count; ++p) {
     Run run{};
-    if (!RunOnce(program, run)) return 1;
+    if (!RunOnce(programs[p], run)) return 1;
   }
   for (int i = 0; i < runs; ++i) {
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < count; ++p) {
       Run run{};
       if (!RunOnce(programs[p], run)) return 1;
       show[p].push_back(run.show_ms);
       peak[p].push_back(run.peak_mib);
     }
   }
-  const wchar_t* names[2] = {L"chokecalc", L"bare window"};
+  const wchar_t* names[3] = {L"chokecalc", L"bare window", L"bare window + manifest"};
   std::wprintf(L"%d runs each, taking turns; medians:\n", runs);
-  std::wprintf(L"%-12ls %14ls %16ls\n", L"program", L"time to show", L"peak memory");
-  for (int p = 0; p < 2; ++p) {
-    std::wprintf(L"%-12ls %11.1f ms %12.1f MiB\n", names[p], Median(show[p]), Median(peak[p]));
+  std::wprintf(L"%-24ls %14ls %16ls\n", L"program", L"time to show", L"peak memory");
+  for (int p = 0; p < count; ++p) {
+    std::wprintf(L"%-24ls %11.1f ms %12.1f MiB\n", names[p], Median(show[p]), Median(peak[p]));
   }
   std::wprintf(L"chokecalc / bare window: time %.2f x, memory %.2f x\n",
                Median(show[0]) / Median(show[1]), Median(peak[0]) / Median(peak[1]));
+  if (count > 2) {
+    // For information only: the yardstick stays the bare window.
+    std::wprintf(L"bare window + manifest / bare window: time %.2f x, memory %.2f x\n",
+                 Median(show[2]) / Median(show[1]), Median(peak[2]) / Median(peak[1]));
+  }
   return 0;
 }

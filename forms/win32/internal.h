@@ -34,8 +34,8 @@ std::string Narrow(std::wstring_view text);
 // Registers the layer's window classes and makes the hidden windows the
 // backend needs; once.
 void RegisterClasses();
-// A hidden window that holds controls while they are on no container, so
-// that each control has its native window from its creation.
+// A hidden window that holds the windows of controls on no container,
+// for a control whose window is asked for before it is placed.
 HWND ParkingWindow();
 // The message-only window whose message wakes a blocked Iterate.
 HWND WakeWindow();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "base/exception.h"
@@ -21,8 +22,6 @@
 namespace forms::win32 {
 namespace {
 
-constexpr wchar_t kPeerProperty[] = L"ChokecalcPeer";
-constexpr UINT_PTR kSubclassId = 1;
 // Child window ids start above the ids dialogs reserve (IDOK ... IDHELP).
 int next_control_id = 100;
 
@@ -33,32 +32,76 @@ constexpr UINT kLabelTextFlags = DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS;
 constexpr DWORD kLabelStyle = WS_CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
 
 // The part of every peer that the window procedures reach through the
-// window: found from an HWND by its property.
+// window: found from an HWND by the window's user data. Not by a window
+// property: the window procedures look their peer up for nearly every
+// message, and under Wine each property read is a request to its server,
+// whereas a window's own words are read in the process.
+// How a control's window is made.
+struct ChildWindow {
+  const wchar_t* window_class;
+  DWORD style;
+  DWORD ex_style;
+};
+
+HWND MakeChild(const ChildWindow& child, HWND parent);
+
 class PeerCore {
  public:
+  // A window made already (a top-level window's).
   PeerCore(Control& control, HWND hwnd) : control_(control), hwnd_(hwnd) {
-    SetPropW(hwnd_, kPeerProperty, this);
+    Live().insert(this);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  // A control's window, made on its container when the control is put on
+  // one, or on the parking window when something needs it before that. A
+  // window made where it belongs needs no SetParent, which under Wine is a
+  // dozen requests to its server.
+  PeerCore(Control& control, const ChildWindow& child)
+      : control_(control), hwnd_(nullptr), child_(child) {
+    Live().insert(this);
   }
   PeerCore(const PeerCore&) = delete;
   PeerCore& operator=(const PeerCore&) = delete;
   virtual ~PeerCore() {
-    RemovePropW(hwnd_, kPeerProperty);
+    Live().erase(this);
+    if (hwnd_ == nullptr) return;
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     // Child controls are destroyed by their own peers; a container's
     // destruction must not take them along.
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr;) {
       HWND next = GetWindow(child, GW_HWNDNEXT);
-      if (GetPropW(child, kPeerProperty) != nullptr) SetParent(child, ParkingWindow());
+      if (PeerCore* peer = Of(child)) {
+        peer->container_ = nullptr;
+        SetParent(child, ParkingWindow());
+      }
       child = next;
     }
     DestroyWindow(hwnd_);
   }
 
   static PeerCore* Of(HWND hwnd) noexcept {
-    return hwnd != nullptr ? static_cast<PeerCore*>(GetPropW(hwnd, kPeerProperty)) : nullptr;
+    if (hwnd == nullptr) return nullptr;
+    // Another program's window, a message box or a task dialog may keep
+    // something else in its user data: only a live peer of this very
+    // window counts.
+    auto* peer = reinterpret_cast<PeerCore*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (peer == nullptr || Live().count(peer) == 0 || peer->hwnd_ != hwnd) return nullptr;
+    return peer;
   }
 
   Control& control() const noexcept { return control_; }
-  HWND hwnd() const noexcept { return hwnd_; }
+  // The control's window, made now if it has none yet.
+  HWND Hwnd() const {
+    if (hwnd_ == nullptr) {
+      HWND parent = container_ != nullptr ? container_->Hwnd() : ParkingWindow();
+      hwnd_ = MakeChild(child_, parent);
+      SetWindowLongPtrW(hwnd_, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(const_cast<PeerCore*>(this)));
+      const_cast<PeerCore*>(this)->WindowMade();
+    }
+    return hwnd_;
+  }
+  bool HasWindow() const noexcept { return hwnd_ != nullptr; }
 
   // A notification the control sent its container (WM_COMMAND's code).
   virtual void Command(WORD) {}
@@ -66,9 +109,80 @@ class PeerCore {
   // pictures are made anew for it.
   virtual void ResolutionChanged() {}
 
+  // Puts the children in the order of the focus chain set while the window
+  // was hidden.
+  virtual void ApplyChain() {}
+
+  // Whether the control is on a top-level window that is on the screen,
+  // known without asking the window system.
+  virtual bool OnShownWindow() const noexcept {
+    return container_ != nullptr && container_->OnShownWindow();
+  }
+
+  // Gives the native window the place, size and visibility noted for it,
+  // in one call and only where they differ from what it has.
+  // With `after`, the window also goes right after that sibling (or first,
+  // HWND_TOP) in the order of its container's children.
+  void ApplyPlacement(HWND after = nullptr) {
+    UINT flags =
+        (after == nullptr ? SWP_NOZORDER : 0U) | SWP_NOACTIVATE | (redraw_ ? 0U : SWP_NOREDRAW);
+    redraw_ = false;
+    if (wanted_.left == applied_.left && wanted_.top == applied_.top) flags |= SWP_NOMOVE;
+    if (wanted_.width == applied_.width && wanted_.height == applied_.height) flags |= SWP_NOSIZE;
+    if (wanted_.visible != applied_.visible) {
+      flags |= wanted_.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    }
+    if (frame_changed_) flags |= SWP_FRAMECHANGED;
+    frame_changed_ = false;
+    constexpr UINT kNothing = SWP_NOMOVE | SWP_NOSIZE;
+    if ((flags & kNothing) == kNothing && wanted_.visible == applied_.visible &&
+        (flags & (SWP_FRAMECHANGED | SWP_NOZORDER)) == SWP_NOZORDER) {
+      return;
+    }
+    applied_ = wanted_;
+    SetWindowPos(Hwnd(), after, wanted_.left, wanted_.top, wanted_.width, wanted_.height, flags);
+  }
+
  protected:
+  // The window has just been made.
+  virtual void WindowMade() {}
+
+  static std::unordered_set<const PeerCore*>& Live() noexcept {
+    static std::unordered_set<const PeerCore*> live;
+    return live;
+  }
+
+  // Every move, resize and show of a control is a round trip to the window
+  // system (under Wine a request to its server). While the control's
+  // top-level window is hidden, as the windows are while they are being
+  // built and laid out, they are only noted, and the top-level window
+  // hands each control its final place, size and visibility at once when it
+  // is shown.
+  void Place() {
+    if (OnShownWindow()) {
+      redraw_ = true;
+      ApplyPlacement();
+    }
+  }
+
+  struct Placement {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool visible = false;
+  };
+
   Control& control_;
-  HWND hwnd_;
+  mutable HWND hwnd_;
+  ChildWindow child_{};
+  PeerCore* container_ = nullptr;
+  // What the program asked for, and what the native window has (a new
+  // control's window is hidden at (0, 0) with no size).
+  Placement wanted_;
+  Placement applied_;
+  bool frame_changed_ = false;
+  bool redraw_ = false;
 };
 
 // The form peer's part that controls reach: where a control that takes the
@@ -86,10 +200,17 @@ void NoteFocusInWindow(HWND child) {
   if (WindowCore* window = WindowCoreOf(root)) window->NoteFocus(child);
 }
 
-HWND CreateChild(const wchar_t* window_class, DWORD style, DWORD ex_style) {
-  HWND hwnd = CreateWindowExW(ex_style, window_class, L"", style, 0, 0, 0, 0, ParkingWindow(),
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_control_id++)),
-                              GetModuleHandleW(nullptr), nullptr);
+// The way a control's window is made: the class, its style and its
+// extended style.
+ChildWindow CreateChild(const wchar_t* window_class, DWORD style, DWORD ex_style) {
+  return {window_class, style, ex_style};
+}
+
+HWND MakeChild(const ChildWindow& child, HWND parent) {
+  HWND hwnd =
+      CreateWindowExW(child.ex_style, child.window_class, L"", child.style, 0, 0, 0, 0, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_control_id++)),
+                      GetModuleHandleW(nullptr), nullptr);
   if (hwnd == nullptr) {
     throw base::EInvalidOperation("Cannot create a control's window (error " +
                                   std::to_string(GetLastError()) + ")");
@@ -115,12 +236,11 @@ HWND Tooltips() {
 template <class Interface>
 class Peer : public Interface, public PeerCore {
  public:
-  Peer(Control& control, HWND hwnd) : PeerCore(control, hwnd) {
-    SetWindowSubclass(hwnd_, &Peer::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DesktopFont(DpiOf(hwnd_))), FALSE);
-  }
+  Peer(Control& control, HWND hwnd) : PeerCore(control, hwnd) { Peer::WindowMade(); }
+  Peer(Control& control, const ChildWindow& child) : PeerCore(control, child) {}
   ~Peer() override {
-    RemoveWindowSubclass(hwnd_, &Peer::SubclassProc, kSubclassId);
+    if (!HasWindow()) return;
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
     if (!tooltip_.empty()) SetTooltip({});
     if (font_ != nullptr) {
       SendMessageW(hwnd_, WM_SETFONT, 0, FALSE);
@@ -129,11 +249,16 @@ class Peer : public Interface, public PeerCore {
   }
 
   void SetContainer(NativeControl* container, int left, int top) override {
-    HWND parent = container != nullptr ? static_cast<HWND>(container->Handle()) : ParkingWindow();
-    SetParent(hwnd_, parent);
-    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    placed_left_ = left;
-    placed_top_ = top;
+    container_ = container != nullptr ? dynamic_cast<PeerCore*>(container) : nullptr;
+    if (HasWindow()) {
+      SetParent(hwnd_, container_ != nullptr ? container_->Hwnd() : ParkingWindow());
+    } else {
+      // Made right on its container.
+      Hwnd();
+    }
+    wanted_.left = left;
+    wanted_.top = top;
+    Place();
   }
 
   void SetBounds(int left, int top, int width, int height, bool natural) override {
@@ -143,21 +268,19 @@ class Peer : public Interface, public PeerCore {
     height_ = height;
     natural_ = natural;
     const Size size = natural ? NaturalSize() : Size{width, height};
-    // Each move is a round trip to the window system: none for a place
-    // the control already has.
-    if (placed_ && left == placed_left_ && top == placed_top_ && size.width == placed_size_.width &&
-        size.height == placed_size_.height) {
-      return;
-    }
-    placed_ = true;
-    placed_left_ = left;
-    placed_top_ = top;
-    placed_size_ = size;
-    SetWindowPos(hwnd_, nullptr, left, top, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (size.width != wanted_.width || size.height != wanted_.height) SizeChanging();
+    wanted_.left = left;
+    wanted_.top = top;
+    wanted_.width = size.width;
+    wanted_.height = size.height;
+    Place();
   }
 
-  void SetVisible(bool visible) override { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
-  void SetEnabled(bool enabled) override { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
+  void SetVisible(bool visible) override {
+    wanted_.visible = visible;
+    Place();
+  }
+  void SetEnabled(bool enabled) override { EnableWindow(Hwnd(), enabled ? TRUE : FALSE); }
 
   void SetTooltip(std::string_view text) override {
     HWND tips = Tooltips();
@@ -165,8 +288,8 @@ class Peer : public Interface, public PeerCore {
     TOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+    tool.hwnd = Hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(Hwnd());
     if (!tooltip_.empty()) SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     tooltip_ = Wide(text);
     if (tooltip_.empty()) return;
@@ -182,36 +305,49 @@ class Peer : public Interface, public PeerCore {
   void ResolutionChanged() override { ReapplyFont(); }
 
   void ReapplyFont() {
-    HFONT old = std::exchange(font_, CreateRequestedFont(request_, DpiOf(hwnd_)));
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
+    HFONT old = std::exchange(font_, CreateRequestedFont(request_, DpiOf(Hwnd())));
+    // A window not on the screen has nothing to draw again.
+    SendMessageW(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), OnShownWindow());
     if (old != nullptr) DeleteObject(old);
     if (natural_) SetBounds(left_, top_, width_, height_, true);
   }
 
   bool AcceptsFocus() const override { return false; }
-  bool HasFocus() const override { return GetFocus() == hwnd_; }
+  bool HasFocus() const override { return GetFocus() == Hwnd(); }
 
   void GrabFocus() override {
     FocusGrabbed();
-    HWND root = GetAncestor(hwnd_, GA_ROOT);
+    HWND root = GetAncestor(Hwnd(), GA_ROOT);
     if (root != nullptr && IsWindowVisible(root) && GetActiveWindow() == root) {
       // As the dialog keyboard interface moves it, so that the window
       // remembers it and an entry selects its text.
-      SendMessageW(root, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hwnd_), TRUE);
-      if (GetFocus() != hwnd_) SetFocus(hwnd_);
+      SendMessageW(root, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Hwnd()), TRUE);
+      if (GetFocus() != Hwnd()) SetFocus(Hwnd());
     } else {
       // A hidden or inactive window gives it when it is next active.
-      NoteFocusInWindow(hwnd_);
+      NoteFocusInWindow(Hwnd());
     }
   }
 
   void SetFocusChain(const std::vector<NativeControl*>& children) override {
     // The dialog keyboard interface moves in the order of the children's
-    // windows, so the chain becomes that order.
+    // windows, so the chain becomes that order: at once on a window on the
+    // screen, else with each child's placement when the window shows.
+    chain_.clear();
+    for (NativeControl* child : children) chain_.push_back(static_cast<HWND>(child->Handle()));
+    chain_pending_ = true;
+    if (OnShownWindow()) ApplyChain();
+  }
+
+  // Orders the children as the focus chain last set asks, each with the
+  // placement noted for it.
+  void ApplyChain() override {
+    if (!std::exchange(chain_pending_, false)) return;
     HWND after = HWND_TOP;
-    for (NativeControl* child : children) {
-      auto* hwnd = static_cast<HWND>(child->Handle());
-      SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (HWND hwnd : chain_) {
+      PeerCore* peer = PeerCore::Of(hwnd);
+      if (peer == nullptr) continue;  // destroyed since
+      peer->ApplyPlacement(after);
       after = hwnd;
     }
   }
@@ -240,18 +376,28 @@ class Peer : public Interface, public PeerCore {
 
   Ink TextInk() const override { return {}; }
   Size TextRoom() const override { return {width_, height_}; }
-  void* Handle() const noexcept override { return hwnd_; }
+  void* Handle() const noexcept override {
+    try {
+      return Hwnd();
+    } catch (...) {
+      // The window system refused the window (out of resources): the
+      // control has none.
+      return nullptr;
+    }
+  }
 
  protected:
-  HFONT Font() const noexcept { return font_ != nullptr ? font_ : DesktopFont(DpiOf(hwnd_)); }
+  HFONT Font() const { return font_ != nullptr ? font_ : DesktopFont(DpiOf(Hwnd())); }
   std::wstring WindowText() const {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Hwnd())) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
-        GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+        GetWindowTextW(Hwnd(), text.data(), static_cast<int>(text.size()))));
     return text;
   }
   // The size the content asks for; the layout's where it asks for none.
   virtual Size NaturalSize() const { return {width_, height_}; }
+  // The control's size is about to change.
+  virtual void SizeChanging() {}
   // What a screen reader reads when the program names nothing: the
   // standard control's own text.
   virtual std::string OwnAccessibleName() const { return Narrow(WindowText()); }
@@ -260,7 +406,11 @@ class Peer : public Interface, public PeerCore {
   virtual void FocusGrabbed() {}
   // A message to the control's own window procedure.
   virtual LRESULT Subclassed(UINT message, WPARAM wparam, LPARAM lparam) {
-    return DefSubclassProc(hwnd_, message, wparam, lparam);
+    return Original(message, wparam, lparam);
+  }
+  // The message handled as the control's class handles it.
+  LRESULT Original(UINT message, WPARAM wparam, LPARAM lparam) {
+    return CallWindowProcW(original_proc_, Hwnd(), message, wparam, lparam);
   }
 
   int left_ = 0;
@@ -268,23 +418,34 @@ class Peer : public Interface, public PeerCore {
   int width_ = 0;
   int height_ = 0;
   bool natural_ = false;
-  // Where the control's window was last put.
-  bool placed_ = false;
-  int placed_left_ = 0;
-  int placed_top_ = 0;
-  Size placed_size_;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                       UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<Peer*>(data);
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    // The procedure is this class's only while the peer lives.
+    auto* self = static_cast<Peer*>(PeerCore::Of(hwnd));
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
     if (message == WM_SETFOCUS) NoteFocusInWindow(hwnd);
     return self->Subclassed(message, wparam, lparam);
   }
 
+  WNDPROC original_proc_ = nullptr;
+
+ protected:
+  void WindowMade() override {
+    // The window procedure is replaced rather than chained with
+    // SetWindowSubclass, whose procedure reads a window property for every
+    // message.
+    original_proc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Peer::SubclassProc)));
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DesktopFont(DpiOf(hwnd_))), FALSE);
+  }
+
+ private:
   FontRequest request_;
   HFONT font_ = nullptr;
   std::wstring tooltip_;
+  std::vector<HWND> chain_;
+  bool chain_pending_ = false;
   std::string accessible_name_;
   std::string accessible_description_;
   std::vector<std::pair<AccessibleRelation, const NativeControl*>> relations_;
@@ -296,7 +457,7 @@ class LabelPeer : public Peer<NativeLabel> {
  public:
   explicit LabelPeer(Label& label) : Peer(label, CreateChild(L"STATIC", kLabelStyle, 0)) {}
   void SetText(std::string_view text) override {
-    SetWindowTextW(hwnd_, Wide(text).c_str());
+    SetWindowTextW(Hwnd(), Wide(text).c_str());
     if (natural_) SetBounds(left_, top_, width_, height_, true);
   }
   Ink TextInk() const override { return TextInkOf(Font(), WindowText(), kLabelTextFlags); }
@@ -320,7 +481,7 @@ class PanelPeer : public Peer<NativePanel> {
  public:
   explicit PanelPeer(Panel& panel)
       : Peer(panel, CreateChild(kPanelClass, WS_CHILD | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT)) {}
-  void SetBevels(Bevel, Bevel) override { InvalidateRect(hwnd_, nullptr, TRUE); }
+  void SetBevels(Bevel, Bevel) override { InvalidateRect(Hwnd(), nullptr, TRUE); }
 };
 
 void FillColour(HDC dc, int colour, int x, int y, int w, int h) {
@@ -369,15 +530,15 @@ class EntryPeer : public Peer<NativeEntry> {
                                WS_EX_CLIENTEDGE)) {}
 
   std::string Text() const override { return Narrow(WindowText()); }
-  void SetText(std::string_view text) override { SetWindowTextW(hwnd_, Wide(text).c_str()); }
+  void SetText(std::string_view text) override { SetWindowTextW(Hwnd(), Wide(text).c_str()); }
   void SetMaxLength(int length) override {
-    SendMessageW(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(length, 0)), 0);
+    SendMessageW(Hwnd(), EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(length, 0)), 0);
   }
-  void SelectAll() override { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }
+  void SelectAll() override { SendMessageW(Hwnd(), EM_SETSEL, 0, -1); }
   void Selection(int& start, int& end) const override {
     DWORD s = 0;
     DWORD e = 0;
-    SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    SendMessageW(Hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
     start = static_cast<int>(s);
     end = static_cast<int>(e);
   }
@@ -390,15 +551,10 @@ class EntryPeer : public Peer<NativeEntry> {
     return {0, 0, width_, LineHeight() + 2 * frame + 2};
   }
 
-  void SetBounds(int left, int top, int width, int height, bool natural) override {
-    const Size before = placed_size_;
-    Peer::SetBounds(left, top, width, height, natural);
-    if (placed_size_.width != before.width || placed_size_.height != before.height) {
-      FrameChanged();
-    }
-  }
-
  protected:
+  // The margins above and below the line are worked out for the new size.
+  void SizeChanging() override { frame_changed_ = true; }
+
   // Focus by the program selects everything, also when the entry had
   // kept a selection.
   void FocusGrabbed() override { has_kept_selection_ = false; }
@@ -418,7 +574,7 @@ class EntryPeer : public Peer<NativeEntry> {
         // A single-line Edit writes its text at the top of its client area;
         // the entry centres it, as the other toolkits do, by keeping the
         // room above and below the line out of the client area.
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         if (wparam != FALSE) {
           RECT& client = reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0];
           const int spare = (client.bottom - client.top) - LineHeight();
@@ -430,12 +586,12 @@ class EntryPeer : public Peer<NativeEntry> {
         return result;
       }
       case WM_NCPAINT: {
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         PaintMargins();
         return result;
       }
       case WM_SETFONT: {
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         FrameChanged();
         return result;
       }
@@ -443,7 +599,7 @@ class EntryPeer : public Peer<NativeEntry> {
         // Enter stays in the entry, which selects its text, as on the
         // other toolkits; Tab and the rest go to the window.
         if (wparam == VK_RETURN) {
-          return DefSubclassProc(hwnd_, message, wparam, lparam) | DLGC_WANTALLKEYS;
+          return Original(message, wparam, lparam) | DLGC_WANTALLKEYS;
         }
         break;
       case WM_KEYDOWN:
@@ -469,20 +625,20 @@ class EntryPeer : public Peer<NativeEntry> {
         if (!SameWindow(reinterpret_cast<HWND>(wparam))) {
           DWORD start = 0;
           DWORD end = 0;
-          SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+          SendMessageW(Hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                        reinterpret_cast<LPARAM>(&end));
           kept_selection_ = {static_cast<LPARAM>(start), static_cast<LPARAM>(end)};
           has_kept_selection_ = true;
         }
         break;
       case WM_SETFOCUS: {
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         if (std::exchange(has_kept_selection_, false) &&
             !SameWindow(reinterpret_cast<HWND>(wparam))) {
           // Its window active again (an input error box closed): the text
           // and the cursor are as the user left them, as on the other
           // toolkits, whatever the dialog manager selected.
-          SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(kept_selection_.first),
+          SendMessageW(Hwnd(), EM_SETSEL, static_cast<WPARAM>(kept_selection_.first),
                        kept_selection_.second);
           return result;
         }
@@ -493,56 +649,56 @@ class EntryPeer : public Peer<NativeEntry> {
         return result;
       }
       case WM_LBUTTONDOWN: {
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         select_on_release_ = edit.TakeClickSelect();
         return result;
       }
       case WM_LBUTTONUP: {
-        const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+        const LRESULT result = Original(message, wparam, lparam);
         if (std::exchange(select_on_release_, false)) Guard([&edit] { edit.SelectAll(); });
         return result;
       }
       default:
         break;
     }
-    return DefSubclassProc(hwnd_, message, wparam, lparam);
+    return Original(message, wparam, lparam);
   }
 
  private:
   int LineHeight() const {
-    HDC dc = GetDC(hwnd_);
+    HDC dc = GetDC(Hwnd());
     HGDIOBJ old = SelectObject(dc, Font());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    ReleaseDC(Hwnd(), dc);
     return metrics.tmHeight;
   }
 
   void FrameChanged() {
-    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    frame_changed_ = true;
+    Place();
   }
 
   // The room above and below the text, inside the sunken frame, in the
   // entry's background.
   void PaintMargins() {
     RECT window;
-    GetWindowRect(hwnd_, &window);
+    GetWindowRect(Hwnd(), &window);
     RECT client;
-    GetClientRect(hwnd_, &client);
-    MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    GetClientRect(Hwnd(), &client);
+    MapWindowPoints(Hwnd(), nullptr, reinterpret_cast<POINT*>(&client), 2);
     OffsetRect(&client, -window.left, -window.top);
     OffsetRect(&window, -window.left, -window.top);
     const int edge_x = GetSystemMetrics(SM_CXEDGE);
     const int edge_y = GetSystemMetrics(SM_CYEDGE);
     const RECT above{edge_x, edge_y, window.right - edge_x, client.top};
     const RECT below{edge_x, client.bottom, window.right - edge_x, window.bottom - edge_y};
-    HBRUSH brush = GetSysColorBrush(IsWindowEnabled(hwnd_) ? COLOR_WINDOW : COLOR_BTNFACE);
-    HDC dc = GetWindowDC(hwnd_);
+    HBRUSH brush = GetSysColorBrush(IsWindowEnabled(Hwnd()) ? COLOR_WINDOW : COLOR_BTNFACE);
+    HDC dc = GetWindowDC(Hwnd());
     if (above.bottom > above.top) FillRect(dc, &above, brush);
     if (below.bottom > below.top) FillRect(dc, &below, brush);
-    ReleaseDC(hwnd_, dc);
+    ReleaseDC(Hwnd(), dc);
   }
 
   // Everything one key press or one input does is one change of the
@@ -550,14 +706,14 @@ class EntryPeer : public Peer<NativeEntry> {
   LRESULT UserChange(UINT message, WPARAM wparam, LPARAM lparam) {
     Edit* edit = &static_cast<Edit&>(control_);
     edit->BeginUserChange();
-    const LRESULT result = DefSubclassProc(hwnd_, message, wparam, lparam);
+    const LRESULT result = Original(message, wparam, lparam);
     Guard([edit] { edit->EndUserChange(); });
     return result;
   }
 
   // Whether a window is in the entry's own top-level window.
   bool SameWindow(HWND other) const {
-    return other != nullptr && GetAncestor(other, GA_ROOT) == GetAncestor(hwnd_, GA_ROOT);
+    return other != nullptr && GetAncestor(other, GA_ROOT) == GetAncestor(Hwnd(), GA_ROOT);
   }
 
   bool select_on_release_ = false;
@@ -629,7 +785,7 @@ class ButtonPeer : public ButtonPeerBase<NativeButton> {
   explicit ButtonPeer(Button& button) : ButtonPeerBase(button) {}
   void SetCaption(std::string_view caption) override {
     caption_ = std::string(caption);
-    SetWindowTextW(hwnd_, Wide(caption).c_str());
+    SetWindowTextW(Hwnd(), Wide(caption).c_str());
   }
 };
 
@@ -680,7 +836,7 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
  public:
   explicit PictureButtonPeer(BitBtn& button) : ButtonPeerBase(button) {}
   ~PictureButtonPeer() override {
-    SendMessageW(hwnd_, BM_SETIMAGE, IMAGE_BITMAP, 0);
+    if (HasWindow()) SendMessageW(hwnd_, BM_SETIMAGE, IMAGE_BITMAP, 0);
     if (bitmap_ != nullptr) DeleteObject(bitmap_);
   }
 
@@ -691,7 +847,7 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
 
   void SetPicture(Picture kind, std::string_view resource_path) override {
     // Pictures grow with the window, by the resolution's ratio to 96.
-    const UINT dpi = DpiOf(hwnd_);
+    const UINT dpi = DpiOf(Hwnd());
     Pixels pixels;
     switch (kind) {
       case Picture::None:
@@ -712,7 +868,7 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
       bitmap = CreateBitmap32(OverColour(pixels, GetSysColor(COLOR_BTNFACE)));
     }
     picture_size_ = pixels.argb.empty() ? Size{} : Size{pixels.width, pixels.height};
-    SendMessageW(hwnd_, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    SendMessageW(Hwnd(), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
     if (bitmap_ != nullptr) DeleteObject(bitmap_);
     bitmap_ = bitmap;
     Update();
@@ -733,13 +889,13 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
   void Update() {
     // A picture alone: the bitmap style, and the window text is the name.
     const bool alone = caption_.empty() && bitmap_ != nullptr;
-    const LONG_PTR old_style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    const LONG_PTR old_style = GetWindowLongPtrW(Hwnd(), GWL_STYLE);
     const LONG_PTR style =
         alone ? (old_style | BS_BITMAP) : (old_style & ~static_cast<LONG_PTR>(BS_BITMAP));
-    if (style != old_style) SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+    if (style != old_style) SetWindowLongPtrW(Hwnd(), GWL_STYLE, style);
     const std::wstring text = Wide(alone ? AccessibleName() : caption_);
-    if (text != WindowText()) SetWindowTextW(hwnd_, text.c_str());
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    if (text != WindowText()) SetWindowTextW(Hwnd(), text.c_str());
+    InvalidateRect(Hwnd(), nullptr, TRUE);
   }
 
   HBITMAP bitmap_ = nullptr;
@@ -769,15 +925,15 @@ class ImagePeer : public Peer<NativeImage> {
     Pixels pixels;
     if (!resource_path.empty()) {
       pixels =
-          OverColour(LoadPixelsForDpi(resource_path, DpiOf(hwnd_)), GetSysColor(COLOR_BTNFACE));
+          OverColour(LoadPixelsForDpi(resource_path, DpiOf(Hwnd())), GetSysColor(COLOR_BTNFACE));
     }
     path_ = std::string(resource_path);
     pixels_ = std::move(pixels);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    InvalidateRect(Hwnd(), nullptr, TRUE);
   }
   void SetCentered(bool centered) override {
     centered_ = centered;
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    InvalidateRect(Hwnd(), nullptr, TRUE);
   }
   Size PictureSize() const override { return {pixels_.width, pixels_.height}; }
   void ResolutionChanged() override {
@@ -786,7 +942,7 @@ class ImagePeer : public Peer<NativeImage> {
 
   void Paint(HDC dc) const {
     RECT client;
-    GetClientRect(hwnd_, &client);
+    GetClientRect(Hwnd(), &client);
     const int x = centered_ ? (client.right - pixels_.width) / 2 : 0;
     const int y = centered_ ? (client.bottom - pixels_.height) / 2 : 0;
     DrawPixels(dc, pixels_, x, y);
@@ -855,7 +1011,7 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   }
   void SetFont(const FontRequest&) override {}
 
-  void SetTitle(std::string_view title) override { SetWindowTextW(hwnd_, Wide(title).c_str()); }
+  void SetTitle(std::string_view title) override { SetWindowTextW(Hwnd(), Wide(title).c_str()); }
 
   void SetFrame(BorderStyle style, bool with_icon) override {
     // The window layer hands the frame over again at each step of a
@@ -868,28 +1024,28 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
     frame_style_ = style;
     frame_icon_ = with_icon;
     frame_icon_handle_ = with_icon ? ApplicationIcon(true) : nullptr;
-    const LONG_PTR old_style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    const LONG_PTR old_style = GetWindowLongPtrW(Hwnd(), GWL_STYLE);
     const LONG_PTR new_style =
         (old_style & ~static_cast<LONG_PTR>(kFrameStyles)) | static_cast<LONG_PTR>(StyleOf(style));
-    LONG_PTR ex_style = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+    LONG_PTR ex_style = GetWindowLongPtrW(Hwnd(), GWL_EXSTYLE);
     // A dialog frame carries no icon.
     ex_style = style == BorderStyle::Dialog
                    ? (ex_style | WS_EX_DLGMODALFRAME)
                    : (ex_style & ~static_cast<LONG_PTR>(WS_EX_DLGMODALFRAME));
-    SetWindowLongPtrW(hwnd_, GWL_STYLE, new_style);
-    SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex_style);
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
+    SetWindowLongPtrW(Hwnd(), GWL_STYLE, new_style);
+    SetWindowLongPtrW(Hwnd(), GWL_EXSTYLE, ex_style);
+    SendMessageW(Hwnd(), WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(with_icon ? ApplicationIcon(true) : nullptr));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
+    SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(with_icon ? ApplicationIcon(false) : nullptr));
-    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+    SetWindowPos(Hwnd(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (client_width_ > 0 || client_height_ > 0) SetClientSize(client_width_, client_height_);
   }
 
   void SetClientSize(int width, int height) override {
     RECT client;
-    GetClientRect(hwnd_, &client);
+    GetClientRect(Hwnd(), &client);
     if (width == client_width_ && height == client_height_ && client.right == width &&
         client.bottom == height) {
       return;
@@ -897,9 +1053,10 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
     client_width_ = width;
     client_height_ = height;
     RECT rect{0, 0, width, height};
-    AdjustWindowRectForDpi(rect, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
-                           static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), DpiOf(hwnd_));
-    SetWindowPos(hwnd_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+    AdjustWindowRectForDpi(rect, static_cast<DWORD>(GetWindowLongPtrW(Hwnd(), GWL_STYLE)),
+                           static_cast<DWORD>(GetWindowLongPtrW(Hwnd(), GWL_EXSTYLE)),
+                           DpiOf(Hwnd()));
+    SetWindowPos(Hwnd(), nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
@@ -908,21 +1065,35 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   bool Realized() const override { return true; }
 
   void Show() override {
-    ShowWindow(hwnd_, SW_SHOW);
+    // The controls take the places, sizes and visibility noted while the
+    // window was hidden, parents before their children.
+    std::vector<PeerCore*> children;
+    EnumChildWindows(Hwnd(), &WindowPeer::CollectChild, reinterpret_cast<LPARAM>(&children));
+    // Each container's children in their keyboard order, which sets their
+    // order with their places; then whatever is in no chain.
+    ApplyChain();
+    for (PeerCore* child : children) child->ApplyChain();
+    for (PeerCore* child : children) child->ApplyPlacement();
+    shown_ = true;
+    ShowWindow(Hwnd(), SW_SHOW);
     GiveFocus();
   }
-  void Hide() override { ShowWindow(hwnd_, SW_HIDE); }
-  bool Showing() const override { return IsWindowVisible(hwnd_) != FALSE; }
+  void Hide() override {
+    shown_ = false;
+    ShowWindow(Hwnd(), SW_HIDE);
+  }
+  bool OnShownWindow() const noexcept override { return shown_; }
+  bool Showing() const override { return IsWindowVisible(Hwnd()) != FALSE; }
   void Present() override {
-    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
-    SetForegroundWindow(hwnd_);
-    SetActiveWindow(hwnd_);
+    if (IsIconic(Hwnd())) ShowWindow(Hwnd(), SW_RESTORE);
+    SetForegroundWindow(Hwnd());
+    SetActiveWindow(Hwnd());
     GiveFocus();
   }
-  bool Active() const override { return GetActiveWindow() == hwnd_; }
+  bool Active() const override { return GetActiveWindow() == Hwnd(); }
 
   void Move(int left, int top) override {
-    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   void CenterOnScreen() override {
     // The monitor that holds the pointer, as the other toolkits centre.
@@ -932,7 +1103,7 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY), &monitor);
     RECT window;
-    GetWindowRect(hwnd_, &window);
+    GetWindowRect(Hwnd(), &window);
     const RECT& area = monitor.rcWork;
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
@@ -941,16 +1112,16 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   }
   void Geometry(int& left, int& top, int& width, int& height) const override {
     RECT window;
-    GetWindowRect(hwnd_, &window);
+    GetWindowRect(Hwnd(), &window);
     RECT client;
-    GetClientRect(hwnd_, &client);
+    GetClientRect(Hwnd(), &client);
     left = window.left;
     top = window.top;
     width = client.right;
     height = client.bottom;
   }
   void SetTransientFor(NativeWindow& parent) override {
-    SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(parent.Handle()));
+    SetWindowLongPtrW(Hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(parent.Handle()));
   }
 
   void SetModal(bool modal) override {
@@ -965,9 +1136,9 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   }
 
   Control* FocusedControl() const override {
-    HWND focus = GetActiveWindow() == hwnd_ ? GetFocus() : nullptr;
-    if (focus == nullptr || !IsChild(hwnd_, focus)) focus = focus_;
-    if (focus == nullptr || !IsWindow(focus) || !IsChild(hwnd_, focus)) return nullptr;
+    HWND focus = GetActiveWindow() == Hwnd() ? GetFocus() : nullptr;
+    if (focus == nullptr || !IsChild(Hwnd(), focus)) focus = focus_;
+    if (focus == nullptr || !IsWindow(focus) || !IsChild(Hwnd(), focus)) return nullptr;
     return ControlOf(focus);
   }
 
@@ -977,7 +1148,7 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
     if (default_button_ != nullptr) {
       SendMessageW(default_button_, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     }
-    SendMessageW(hwnd_, DM_SETDEFID, static_cast<WPARAM>(id), 0);
+    SendMessageW(Hwnd(), DM_SETDEFID, static_cast<WPARAM>(id), 0);
   }
 
   void NoteFocus(HWND child) override { focus_ = child; }
@@ -990,7 +1161,7 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   // resolution to the one it is laid out for, holds here too.
   void DpiChanged(UINT dpi, const RECT& suggested) {
     auto& form = static_cast<Form&>(control_);
-    win32::ResolutionChanged(hwnd_);
+    win32::ResolutionChanged(Hwnd());
     if (form.Scaled() && Application::Exists() && App().Scaled() &&
         static_cast<int>(dpi) != form.PixelsPerInch()) {
       const double factor = static_cast<double>(dpi) / form.PixelsPerInch();
@@ -999,16 +1170,23 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
         form.SetPixelsPerInch(dpi);
       });
     }
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
+    SetWindowPos(Hwnd(), nullptr, suggested.left, suggested.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetClientSize(client_width_, client_height_);
   }
 
  private:
+  static BOOL CALLBACK CollectChild(HWND hwnd, LPARAM data) {
+    if (PeerCore* peer = PeerCore::Of(hwnd)) {
+      reinterpret_cast<std::vector<PeerCore*>*>(data)->push_back(peer);
+    }
+    return TRUE;
+  }
+
   static BOOL CALLBACK DisableOther(HWND hwnd, LPARAM data) {
     auto* self = reinterpret_cast<WindowPeer*>(data);
     wchar_t name[32];
-    if (hwnd != self->hwnd_ && IsWindowEnabled(hwnd) &&
+    if (hwnd != self->Hwnd() && IsWindowEnabled(hwnd) &&
         GetClassNameW(hwnd, name, static_cast<int>(std::size(name))) > 0 &&
         std::wstring_view(name) == kFormClass) {
       EnableWindow(hwnd, FALSE);
@@ -1019,14 +1197,15 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
 
   // The control chosen for the focus while the window was hidden.
   void GiveFocus() {
-    if (focus_ == nullptr || !IsWindow(focus_) || !IsChild(hwnd_, focus_)) return;
-    if (GetActiveWindow() != hwnd_) return;
-    SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus_), TRUE);
+    if (focus_ == nullptr || !IsWindow(focus_) || !IsChild(Hwnd(), focus_)) return;
+    if (GetActiveWindow() != Hwnd()) return;
+    SendMessageW(Hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus_), TRUE);
     if (GetFocus() != focus_) SetFocus(focus_);
   }
 
   int client_width_ = 0;
   int client_height_ = 0;
+  bool shown_ = false;
   bool framed_ = false;
   BorderStyle frame_style_ = BorderStyle::Sizeable;
   bool frame_icon_ = false;

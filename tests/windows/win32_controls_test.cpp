@@ -11,6 +11,7 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "forms/std_controls.h"
+#include "forms/win32/win32.h"
 #include "tests/windows/win32_application_test.h"
 // after the layer's headers
 #include <windows.h>
@@ -120,6 +121,27 @@ class Win32ControlsTest : public win32_test::ApplicationTest {
 
   forms::Form* form_ = nullptr;
 };
+
+HWND WindowOf(forms::Control* control) {
+  return static_cast<HWND>(control->NativeHandle());
+}
+
+// A control's window's rectangle in its parent's client area.
+RECT PlaceOf(forms::Control* control) {
+  HWND hwnd = WindowOf(control);
+  RECT rect;
+  GetWindowRect(hwnd, &rect);
+  MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+void ExpectPlace(forms::Control* control, int left, int top, int width, int height) {
+  const RECT rect = PlaceOf(control);
+  EXPECT_EQ(rect.left, left);
+  EXPECT_EQ(rect.top, top);
+  EXPECT_EQ(rect.right - rect.left, width);
+  EXPECT_EQ(rect.bottom - rect.top, height);
+}
 
 // A label is as wide as its text draws: none of its letters is cut off,
 // in either language, in the desktop's font and in a bold one of its own.
@@ -240,6 +262,112 @@ TEST_F(Win32ControlsTest, WindowMovedToAMonitorOfAnotherResolutionIsLaidOutForIt
   EXPECT_EQ(client(), (std::vector<LONG>{520, 120}));
   EXPECT_EQ(bounds(edit), (std::vector<LONG>{8, 10, 120, 31}));
   forms::App().SetScaled(false);
+}
+
+// A window is built and laid out hidden, and changed while hidden again:
+// once it shows, every control is where it was last put, with its last size
+// and visibility, on its own container; while it shows, a change is on the
+// screen at once.
+TEST_F(Win32ControlsTest, ControlsChangedWhileTheWindowIsHiddenShowAsLastSet) {
+  auto* panel = Add<forms::Panel>(10, 20);
+  panel->SetWidth(300);
+  panel->SetHeight(80);
+  auto* entry = new forms::Edit(form_);
+  entry->SetParent(panel);
+  entry->SetBounds(5, 6, 120, 31);
+  auto* label = Add<forms::Label>(8, 8);
+  label->SetCaption("Кол-во витков");
+  auto* hidden = Add<forms::Label>(330, 8);
+  hidden->SetCaption("hidden");
+  hidden->SetVisible(false);
+  entry->SetBounds(7, 9, 140, 27);
+  label->SetLeft(12);
+  form_->Show();
+  Settle();
+  {
+    SCOPED_TRACE("first showing");
+    ExpectPlace(panel, 10, 20, 300, 80);
+    ExpectPlace(entry, 7, 9, 140, 27);
+    EXPECT_EQ(GetParent(WindowOf(entry)), WindowOf(panel));
+    EXPECT_EQ(GetParent(WindowOf(label)), WindowOf(form_));
+    EXPECT_EQ(PlaceOf(label).left, 12);
+    EXPECT_EQ(PlaceOf(label).top, 8);
+    EXPECT_TRUE(IsWindowVisible(WindowOf(panel)));
+    EXPECT_TRUE(IsWindowVisible(WindowOf(entry)));
+    EXPECT_TRUE(IsWindowVisible(WindowOf(label)));
+    EXPECT_FALSE(IsWindowVisible(WindowOf(hidden)));
+  }
+  const RECT short_text = PlaceOf(label);
+  EXPECT_GT(short_text.right - short_text.left, 0);
+  EXPECT_GT(short_text.bottom - short_text.top, 0);
+
+  form_->Hide();
+  label->SetCaption("Кол-во витков на корпусе резистора");
+  label->SetTop(40);
+  hidden->SetVisible(true);
+  entry->SetVisible(false);
+  panel->SetBounds(10, 60, 320, 50);
+  form_->Show();
+  Settle();
+  {
+    SCOPED_TRACE("shown again");
+    const RECT long_text = PlaceOf(label);
+    EXPECT_EQ(long_text.left, 12);
+    EXPECT_EQ(long_text.top, 40);
+    EXPECT_GT(long_text.right - long_text.left, short_text.right - short_text.left);
+    ExpectPlace(panel, 10, 60, 320, 50);
+    EXPECT_TRUE(IsWindowVisible(WindowOf(hidden)));
+    EXPECT_FALSE(IsWindowVisible(WindowOf(entry)));
+  }
+
+  // On the screen: at once, without waiting for any message.
+  label->SetLeft(40);
+  EXPECT_EQ(PlaceOf(label).left, 40);
+  entry->SetVisible(true);
+  EXPECT_TRUE(IsWindowVisible(WindowOf(entry)));
+  ExpectPlace(entry, 7, 9, 140, 27);
+  hidden->SetVisible(false);
+  EXPECT_FALSE(IsWindowVisible(WindowOf(hidden)));
+}
+
+// The backend finds a control from its window by the window's user data,
+// which other windows may use for anything, even the address of another
+// window's peer: only a control's own window is taken for it.
+TEST_F(Win32ControlsTest, OnlyAControlsOwnWindowBelongsToIt) {
+  auto* label = Add<forms::Label>(8, 8);
+  HWND own = WindowOf(label);
+  EXPECT_EQ(forms::win32::ControlOf(own), label);
+  HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(forms::win32::ControlOf(other), nullptr);
+  SetWindowLongPtrW(other, GWLP_USERDATA, GetWindowLongPtrW(own, GWLP_USERDATA));
+  EXPECT_EQ(forms::win32::ControlOf(other), nullptr);
+  SetWindowLongPtrW(other, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&other));
+  EXPECT_EQ(forms::win32::ControlOf(other), nullptr);
+  DestroyWindow(other);
+  EXPECT_EQ(forms::win32::ControlOf(nullptr), nullptr);
+}
+
+// A control's window is made on its container when it is put there, or
+// wherever it waits when something asks for it sooner; it moves to the
+// container then. A control that never needed one goes without.
+TEST_F(Win32ControlsTest, AControlsWindowIsMadeWhereItIsNeeded) {
+  auto* early = new forms::Button(form_);
+  HWND early_window = WindowOf(early);
+  ASSERT_NE(early_window, nullptr);
+  EXPECT_EQ(forms::win32::ControlOf(early_window), early);
+  EXPECT_NE(GetParent(early_window), WindowOf(form_));
+  early->SetParent(form_);
+  EXPECT_EQ(WindowOf(early), early_window);
+  EXPECT_EQ(GetParent(early_window), WindowOf(form_));
+  auto* panel = Add<forms::Panel>(0, 0);
+  auto* late = new forms::BitBtn(form_);
+  late->SetParent(panel);
+  EXPECT_EQ(GetParent(WindowOf(late)), WindowOf(panel));
+  delete new forms::BitBtn(form_);
+  delete early;
+  EXPECT_FALSE(IsWindow(early_window));
 }
 
 }  // namespace
