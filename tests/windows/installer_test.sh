@@ -94,6 +94,11 @@ example=$(wine "$dir\\chokecalc-cli.exe" --lang en -d 4 10 | tr -d '\r' | tail -
   fail "the installed chokecalc-cli.exe printed: $example"
 
 if [ "$window" = 1 ]; then
+  # A session of Wine's (a server and its desktop) keeps the display it was
+  # started with: from Wine 10 on, a window program started into the
+  # session of the console programs above, which had no X display, shows
+  # nothing. So that session ends first, as at a user's next log-in.
+  settle
   "$with_xvfb" --wm -- bash -c '
     set -euo pipefail
     "$0" --prefix "$1" "$2\\chokecalc.exe" &
