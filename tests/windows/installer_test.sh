@@ -32,10 +32,15 @@ settle
 # What a fresh prefix holds: its files (the user's temporary folder aside)
 # and the user's registry keys (HKCU; Wine itself changes some of the
 # machine's keys at each start, and a per-user install writes none of them:
-# no machine key may name chokecalc).
+# no machine key may name chokecalc). Wine's own records of the menu
+# entries and file types it mirrors to the Linux desktop
+# (Software\Wine\MenuFiles and FileOpenAssociations, left empty by Wine 10
+# after a shortcut is made and removed) are Wine's, not the installer's.
 snapshot() {
   (cd "$prefix" && find drive_c -path 'drive_c/users/*/Temp' -prune -o -print | LC_ALL=C sort)
-  grep -h '^\[' "$prefix/user.reg" | sed 's/\] [0-9]*$/]/' | LC_ALL=C sort
+  grep -h '^\[' "$prefix/user.reg" | sed 's/\] [0-9]*$/]/' |
+    grep -vxF -e '[Software\\Wine\\MenuFiles]' -e '[Software\\Wine\\FileOpenAssociations]' |
+    LC_ALL=C sort
   grep -i chokecalc "$prefix/system.reg" || true
 }
 snapshot >"$work/before.txt"
@@ -94,10 +99,9 @@ example=$(wine "$dir\\chokecalc-cli.exe" --lang en -d 4 10 | tr -d '\r' | tail -
   fail "the installed chokecalc-cli.exe printed: $example"
 
 if [ "$window" = 1 ]; then
-  # A session of Wine's (a server and its desktop) keeps the display it was
-  # started with: from Wine 10 on, a window program started into the
-  # session of the console programs above, which had no X display, shows
-  # nothing. So that session ends first, as at a user's next log-in.
+  # The prefix's server ends 3 s after the programs above; a program that
+  # starts just then is cut off with it (seen with Wine 10: no window, no
+  # process left). So that server ends first.
   settle
   "$with_xvfb" --wm -- bash -c '
     set -euo pipefail
