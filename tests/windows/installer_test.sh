@@ -34,8 +34,8 @@ settle
 # machine's keys at each start, and a per-user install writes none of them:
 # no machine key may name chokecalc). Wine's own records of the menu
 # entries and file types it mirrors to the Linux desktop
-# (Software\Wine\MenuFiles and FileOpenAssociations, left empty by Wine 10
-# after a shortcut is made and removed) are Wine's, not the installer's.
+# (Software\Wine\MenuFiles and FileOpenAssociations, which Wine 10 adds
+# while a shortcut is made and removed) are Wine's, not the installer's.
 snapshot() {
   (cd "$prefix" && find drive_c -path 'drive_c/users/*/Temp' -prune -o -print | LC_ALL=C sort)
   grep -h '^\[' "$prefix/user.reg" | sed 's/\] [0-9]*$/]/' |
