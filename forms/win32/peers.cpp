@@ -134,6 +134,21 @@ class PeerCore {
     }
   }
 
+  // Makes the control's window and those of everything it holds on a
+  // window on the screen, each in its place and order at once: a panel
+  // filled while on no window and then put on a shown one.
+  void RealizeOnScreen() {
+    Hwnd();
+    ApplyChain();
+    const std::vector<PeerCore*> children = children_;
+    for (PeerCore* child : children) {
+      if (!IsLive(child)) continue;
+      child->RealizeOnScreen();
+      child->redraw_ = true;
+      child->ApplyPlacement();
+    }
+  }
+
   // A notification the control sent its container (WM_COMMAND's code).
   virtual void Command(WORD) {}
   // The window moved to a monitor of another resolution: fonts and
@@ -297,7 +312,7 @@ class Peer : public Interface, public PeerCore {
       SetParent(hwnd_, container_ != nullptr ? container_->Hwnd() : ParkingWindow());
     } else if (container_ != nullptr && container_->OnShownWindow()) {
       // Made right on its container; on a hidden window, when it shows.
-      Hwnd();
+      RealizeOnScreen();
     }
     wanted_.left = left;
     wanted_.top = top;

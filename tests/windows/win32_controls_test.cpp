@@ -508,6 +508,22 @@ TEST_F(Win32ControlsTest, AWindowNeverShownMakesItsControlsWindowsWhenItShows) {
     return std::find(order.begin(), order.end(), WindowOf(control)) - order.begin();
   };
   EXPECT_LT(at(ok), at(off)) << "the keyboard order set while hidden is lost";
+
+  // A panel filled on no window and then put on the shown one brings its
+  // controls' windows along.
+  auto* late = new forms::Panel(form_);
+  late->SetBounds(330, 80, 100, 30);
+  auto* inside = new forms::Label(form_);
+  inside->SetParent(late);
+  inside->SetBounds(4, 4, 10, 10);
+  inside->SetCaption("мкГн");
+  late->SetParent(form_);
+  const std::vector<HWND> held = ChildrenOf(WindowOf(late));
+  ASSERT_EQ(held.size(), 1U);
+  EXPECT_EQ(held[0], WindowOf(inside));
+  EXPECT_TRUE(IsWindowVisible(held[0]));
+  EXPECT_EQ(PlaceOf(inside).left, 4);
+  EXPECT_EQ(text_of(inside), L"мкГн");
 }
 
 }  // namespace
