@@ -43,7 +43,7 @@ struct ChildWindow {
   DWORD ex_style;
 };
 
-HWND MakeChild(const ChildWindow& child, HWND parent);
+HWND MakeChild(const ChildWindow& child, HWND parent, const wchar_t* text);
 
 class PeerCore {
  public:
@@ -52,10 +52,14 @@ class PeerCore {
     Live().insert(this);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
-  // A control's window, made on its container when the control is put on
-  // one, or on the parking window when something needs it before that. A
-  // window made where it belongs needs no SetParent, which under Wine is a
-  // dozen requests to its server.
+  // A control's window, made when its top-level window is first shown (or
+  // on a shown one when the control is put there), or at once when
+  // something needs it sooner: on its container, or on the parking window
+  // when it has none. Until then the peer keeps what the program sets and
+  // hands it over at the window's making. A window made where it belongs
+  // needs no SetParent, which under Wine is a dozen requests to its
+  // server; a window never shown (the About dialog until it is opened)
+  // costs none of its controls' requests.
   PeerCore(Control& control, const ChildWindow& child)
       : control_(control), hwnd_(nullptr), child_(child) {
     Live().insert(this);
@@ -64,6 +68,8 @@ class PeerCore {
   PeerCore& operator=(const PeerCore&) = delete;
   virtual ~PeerCore() {
     Live().erase(this);
+    for (PeerCore* child : children_) child->container_ = nullptr;
+    Attach(nullptr);
     if (hwnd_ == nullptr) return;
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     // Child controls are destroyed by their own peers; a container's
@@ -94,7 +100,8 @@ class PeerCore {
   HWND Hwnd() const {
     if (hwnd_ == nullptr) {
       HWND parent = container_ != nullptr ? container_->Hwnd() : ParkingWindow();
-      hwnd_ = MakeChild(child_, parent);
+      hwnd_ = MakeChild(child_, parent, text_.c_str());
+      std::wstring().swap(const_cast<PeerCore*>(this)->text_);  // the window holds it now
       SetWindowLongPtrW(hwnd_, GWLP_USERDATA,
                         reinterpret_cast<LONG_PTR>(const_cast<PeerCore*>(this)));
       const_cast<PeerCore*>(this)->WindowMade();
@@ -102,6 +109,45 @@ class PeerCore {
     return hwnd_;
   }
   bool HasWindow() const noexcept { return hwnd_ != nullptr; }
+
+  // The resolution the control is drawn at: its top-level window's.
+  UINT Dpi() const {
+    if (hwnd_ != nullptr) return DpiOf(hwnd_);
+    return container_ != nullptr ? container_->Dpi() : SystemDpi();
+  }
+  // The peer at the top of the control's containers (itself on none).
+  const PeerCore* Root() const noexcept {
+    const PeerCore* peer = this;
+    while (peer->container_ != nullptr) peer = peer->container_;
+    return peer;
+  }
+  static bool IsLive(const PeerCore* peer) noexcept { return Live().count(peer) != 0; }
+
+  // Makes the windows of every control below this one that has none yet,
+  // containers before what they hold, each in the order it was put there.
+  void RealizeChildren() {
+    const std::vector<PeerCore*> children = children_;
+    for (PeerCore* child : children) {
+      if (!IsLive(child)) continue;
+      child->Hwnd();
+      child->RealizeChildren();
+    }
+  }
+
+  // Makes the control's window and those of everything it holds on a
+  // window on the screen, each in its place and order at once: a panel
+  // filled while on no window and then put on a shown one.
+  void RealizeOnScreen() {
+    Hwnd();
+    ApplyChain();
+    const std::vector<PeerCore*> children = children_;
+    for (PeerCore* child : children) {
+      if (!IsLive(child)) continue;
+      child->RealizeOnScreen();
+      child->redraw_ = true;
+      child->ApplyPlacement();
+    }
+  }
 
   // A notification the control sent its container (WM_COMMAND's code).
   virtual void Command(WORD) {}
@@ -147,6 +193,16 @@ class PeerCore {
   // The window has just been made.
   virtual void WindowMade() {}
 
+  // Moves the peer to another container's list of children.
+  void Attach(PeerCore* container) {
+    if (container_ != nullptr) {
+      auto& siblings = container_->children_;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    container_ = container;
+    if (container_ != nullptr) container_->children_.push_back(this);
+  }
+
   static std::unordered_set<const PeerCore*>& Live() noexcept {
     static std::unordered_set<const PeerCore*> live;
     return live;
@@ -176,7 +232,10 @@ class PeerCore {
   Control& control_;
   mutable HWND hwnd_;
   ChildWindow child_{};
+  // The window's text while it has no window, given at its making.
+  std::wstring text_;
   PeerCore* container_ = nullptr;
+  std::vector<PeerCore*> children_;
   // What the program asked for, and what the native window has (a new
   // control's window is hidden at (0, 0) with no size).
   Placement wanted_;
@@ -190,14 +249,14 @@ class PeerCore {
 class WindowCore {
  public:
   virtual ~WindowCore() = default;
-  virtual void NoteFocus(HWND child) = 0;
+  virtual void NoteFocus(PeerCore* child) = 0;
 };
 
-WindowCore* WindowCoreOf(HWND hwnd);
-
-void NoteFocusInWindow(HWND child) {
-  HWND root = GetAncestor(child, GA_ROOT);
-  if (WindowCore* window = WindowCoreOf(root)) window->NoteFocus(child);
+void NoteFocusInWindow(PeerCore* child) {
+  if (child == nullptr) return;
+  // A const peer only for the search: the window is the peer's own.
+  auto* root = const_cast<PeerCore*>(child->Root());
+  if (auto* window = dynamic_cast<WindowCore*>(root)) window->NoteFocus(child);
 }
 
 // The way a control's window is made: the class, its style and its
@@ -206,9 +265,9 @@ ChildWindow CreateChild(const wchar_t* window_class, DWORD style, DWORD ex_style
   return {window_class, style, ex_style};
 }
 
-HWND MakeChild(const ChildWindow& child, HWND parent) {
+HWND MakeChild(const ChildWindow& child, HWND parent, const wchar_t* text) {
   HWND hwnd =
-      CreateWindowExW(child.ex_style, child.window_class, L"", child.style, 0, 0, 0, 0, parent,
+      CreateWindowExW(child.ex_style, child.window_class, text, child.style, 0, 0, 0, 0, parent,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_control_id++)),
                       GetModuleHandleW(nullptr), nullptr);
   if (hwnd == nullptr) {
@@ -239,22 +298,21 @@ class Peer : public Interface, public PeerCore {
   Peer(Control& control, HWND hwnd) : PeerCore(control, hwnd) { Peer::WindowMade(); }
   Peer(Control& control, const ChildWindow& child) : PeerCore(control, child) {}
   ~Peer() override {
-    if (!HasWindow()) return;
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
-    if (!tooltip_.empty()) SetTooltip({});
-    if (font_ != nullptr) {
-      SendMessageW(hwnd_, WM_SETFONT, 0, FALSE);
-      DeleteObject(font_);
+    if (HasWindow()) {
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
+      if (!tooltip_.empty()) SetTooltip({});
+      if (font_ != nullptr) SendMessageW(hwnd_, WM_SETFONT, 0, FALSE);
     }
+    if (font_ != nullptr) DeleteObject(font_);
   }
 
   void SetContainer(NativeControl* container, int left, int top) override {
-    container_ = container != nullptr ? dynamic_cast<PeerCore*>(container) : nullptr;
+    Attach(container != nullptr ? dynamic_cast<PeerCore*>(container) : nullptr);
     if (HasWindow()) {
       SetParent(hwnd_, container_ != nullptr ? container_->Hwnd() : ParkingWindow());
-    } else {
-      // Made right on its container.
-      Hwnd();
+    } else if (container_ != nullptr && container_->OnShownWindow()) {
+      // Made right on its container; on a hidden window, when it shows.
+      RealizeOnScreen();
     }
     wanted_.left = left;
     wanted_.top = top;
@@ -280,21 +338,20 @@ class Peer : public Interface, public PeerCore {
     wanted_.visible = visible;
     Place();
   }
-  void SetEnabled(bool enabled) override { EnableWindow(Hwnd(), enabled ? TRUE : FALSE); }
+  void SetEnabled(bool enabled) override {
+    enabled_ = enabled;
+    if (HasWindow()) EnableWindow(hwnd_, enabled ? TRUE : FALSE);
+  }
 
   void SetTooltip(std::string_view text) override {
-    HWND tips = Tooltips();
-    if (tips == nullptr) return;
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = Hwnd();
-    tool.uId = reinterpret_cast<UINT_PTR>(Hwnd());
-    if (!tooltip_.empty()) SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // A window made later takes its hint when it is made.
+    if (!HasWindow()) {
+      tooltip_ = Wide(text);
+      return;
+    }
+    if (!tooltip_.empty()) Tool(TTM_DELTOOLW);
     tooltip_ = Wide(text);
-    if (tooltip_.empty()) return;
-    tool.lpszText = tooltip_.data();
-    SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!tooltip_.empty()) Tool(TTM_ADDTOOLW);
   }
 
   void SetFont(const FontRequest& font) override {
@@ -305,18 +362,27 @@ class Peer : public Interface, public PeerCore {
   void ResolutionChanged() override { ReapplyFont(); }
 
   void ReapplyFont() {
-    HFONT old = std::exchange(font_, CreateRequestedFont(request_, DpiOf(Hwnd())));
+    // The font is made at once: the layout measures the text in it, which
+    // needs no window.
+    HFONT old = std::exchange(font_, CreateRequestedFont(request_, Dpi()));
     // A window not on the screen has nothing to draw again.
-    SendMessageW(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), OnShownWindow());
+    if (HasWindow()) {
+      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), OnShownWindow());
+    }
     if (old != nullptr) DeleteObject(old);
     if (natural_) SetBounds(left_, top_, width_, height_, true);
   }
 
   bool AcceptsFocus() const override { return false; }
-  bool HasFocus() const override { return GetFocus() == Hwnd(); }
+  bool HasFocus() const override { return HasWindow() && GetFocus() == hwnd_; }
 
   void GrabFocus() override {
     FocusGrabbed();
+    if (!HasWindow()) {
+      // Its window gives it when it is shown and active.
+      NoteFocusInWindow(this);
+      return;
+    }
     HWND root = GetAncestor(Hwnd(), GA_ROOT);
     if (root != nullptr && IsWindowVisible(root) && GetActiveWindow() == root) {
       // As the dialog keyboard interface moves it, so that the window
@@ -325,7 +391,7 @@ class Peer : public Interface, public PeerCore {
       if (GetFocus() != Hwnd()) SetFocus(Hwnd());
     } else {
       // A hidden or inactive window gives it when it is next active.
-      NoteFocusInWindow(Hwnd());
+      NoteFocusInWindow(this);
     }
   }
 
@@ -334,7 +400,8 @@ class Peer : public Interface, public PeerCore {
     // windows, so the chain becomes that order: at once on a window on the
     // screen, else with each child's placement when the window shows.
     chain_.clear();
-    for (NativeControl* child : children) chain_.push_back(static_cast<HWND>(child->Handle()));
+    // Kept as peers: asking for the children's windows would make them.
+    for (NativeControl* child : children) chain_.push_back(dynamic_cast<PeerCore*>(child));
     chain_pending_ = true;
     if (OnShownWindow()) ApplyChain();
   }
@@ -344,11 +411,10 @@ class Peer : public Interface, public PeerCore {
   void ApplyChain() override {
     if (!std::exchange(chain_pending_, false)) return;
     HWND after = HWND_TOP;
-    for (HWND hwnd : chain_) {
-      PeerCore* peer = PeerCore::Of(hwnd);
-      if (peer == nullptr) continue;  // destroyed since
+    for (PeerCore* peer : chain_) {
+      if (peer == nullptr || !IsLive(peer)) continue;  // destroyed since
       peer->ApplyPlacement(after);
-      after = hwnd;
+      after = peer->Hwnd();
     }
   }
 
@@ -387,12 +453,21 @@ class Peer : public Interface, public PeerCore {
   }
 
  protected:
-  HFONT Font() const { return font_ != nullptr ? font_ : DesktopFont(DpiOf(Hwnd())); }
+  HFONT Font() const { return font_ != nullptr ? font_ : DesktopFont(Dpi()); }
+  // The window's text; the one kept for it while it has no window.
   std::wstring WindowText() const {
+    if (!HasWindow()) return text_;
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Hwnd())) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(Hwnd(), text.data(), static_cast<int>(text.size()))));
     return text;
+  }
+  void PutText(std::wstring text) {
+    if (HasWindow()) {
+      SetWindowTextW(hwnd_, text.c_str());
+    } else {
+      text_ = std::move(text);
+    }
   }
   // The size the content asks for; the layout's where it asks for none.
   virtual Size NaturalSize() const { return {width_, height_}; }
@@ -424,7 +499,7 @@ class Peer : public Interface, public PeerCore {
     // The procedure is this class's only while the peer lives.
     auto* self = static_cast<Peer*>(PeerCore::Of(hwnd));
     if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
-    if (message == WM_SETFOCUS) NoteFocusInWindow(hwnd);
+    if (message == WM_SETFOCUS) NoteFocusInWindow(self);
     return self->Subclassed(message, wparam, lparam);
   }
 
@@ -437,14 +512,31 @@ class Peer : public Interface, public PeerCore {
     // message.
     original_proc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Peer::SubclassProc)));
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DesktopFont(DpiOf(hwnd_))), FALSE);
+    // What was set while the control had no window.
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    if (!enabled_) EnableWindow(hwnd_, FALSE);
+    if (!tooltip_.empty()) Tool(TTM_ADDTOOLW);
   }
 
  private:
+  // Adds or removes the control's hint in the tooltip window.
+  void Tool(UINT message) {
+    HWND tips = Tooltips();
+    if (tips == nullptr) return;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+    tool.lpszText = tooltip_.data();
+    SendMessageW(tips, message, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+
   FontRequest request_;
+  bool enabled_ = true;
   HFONT font_ = nullptr;
   std::wstring tooltip_;
-  std::vector<HWND> chain_;
+  std::vector<PeerCore*> chain_;
   bool chain_pending_ = false;
   std::string accessible_name_;
   std::string accessible_description_;
@@ -457,7 +549,7 @@ class LabelPeer : public Peer<NativeLabel> {
  public:
   explicit LabelPeer(Label& label) : Peer(label, CreateChild(L"STATIC", kLabelStyle, 0)) {}
   void SetText(std::string_view text) override {
-    SetWindowTextW(Hwnd(), Wide(text).c_str());
+    PutText(Wide(text));
     if (natural_) SetBounds(left_, top_, width_, height_, true);
   }
   Ink TextInk() const override { return TextInkOf(Font(), WindowText(), kLabelTextFlags); }
@@ -481,7 +573,9 @@ class PanelPeer : public Peer<NativePanel> {
  public:
   explicit PanelPeer(Panel& panel)
       : Peer(panel, CreateChild(kPanelClass, WS_CHILD | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT)) {}
-  void SetBevels(Bevel, Bevel) override { InvalidateRect(Hwnd(), nullptr, TRUE); }
+  void SetBevels(Bevel, Bevel) override {
+    if (HasWindow()) InvalidateRect(hwnd_, nullptr, TRUE);
+  }
 };
 
 void FillColour(HDC dc, int colour, int x, int y, int w, int h) {
@@ -530,12 +624,28 @@ class EntryPeer : public Peer<NativeEntry> {
                                WS_EX_CLIENTEDGE)) {}
 
   std::string Text() const override { return Narrow(WindowText()); }
-  void SetText(std::string_view text) override { SetWindowTextW(Hwnd(), Wide(text).c_str()); }
-  void SetMaxLength(int length) override {
-    SendMessageW(Hwnd(), EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(length, 0)), 0);
+  void SetText(std::string_view text) override {
+    PutText(Wide(text));
+    all_selected_ = false;
   }
-  void SelectAll() override { SendMessageW(Hwnd(), EM_SETSEL, 0, -1); }
+  void SetMaxLength(int length) override {
+    max_length_ = std::max(length, 0);
+    if (HasWindow()) SendMessageW(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(max_length_), 0);
+  }
+  void SelectAll() override {
+    if (HasWindow()) {
+      SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+    } else {
+      all_selected_ = true;
+    }
+  }
   void Selection(int& start, int& end) const override {
+    if (!HasWindow()) {
+      // As a new Edit holds it: the cursor at the start, or all selected.
+      start = 0;
+      end = all_selected_ ? static_cast<int>(text_.size()) : 0;
+      return;
+    }
     DWORD s = 0;
     DWORD e = 0;
     SendMessageW(Hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
@@ -554,6 +664,14 @@ class EntryPeer : public Peer<NativeEntry> {
  protected:
   // The margins above and below the line are worked out for the new size.
   void SizeChanging() override { frame_changed_ = true; }
+
+  void WindowMade() override {
+    Peer::WindowMade();
+    if (max_length_ >= 0) {
+      SendMessageW(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(max_length_), 0);
+    }
+    if (all_selected_) SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+  }
 
   // Focus by the program selects everything, also when the entry had
   // kept a selection.
@@ -665,13 +783,15 @@ class EntryPeer : public Peer<NativeEntry> {
   }
 
  private:
+  // Measured on the screen's device context: the same as the entry's own,
+  // and there before the entry has a window.
   int LineHeight() const {
-    HDC dc = GetDC(Hwnd());
+    HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, Font());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
-    ReleaseDC(Hwnd(), dc);
+    ReleaseDC(nullptr, dc);
     return metrics.tmHeight;
   }
 
@@ -716,6 +836,9 @@ class EntryPeer : public Peer<NativeEntry> {
     return other != nullptr && GetAncestor(other, GA_ROOT) == GetAncestor(Hwnd(), GA_ROOT);
   }
 
+  int max_length_ = -1;
+  // SelectAll asked while the entry had no window.
+  bool all_selected_ = false;
   bool select_on_release_ = false;
   bool has_kept_selection_ = false;
   std::pair<LPARAM, LPARAM> kept_selection_;
@@ -785,7 +908,7 @@ class ButtonPeer : public ButtonPeerBase<NativeButton> {
   explicit ButtonPeer(Button& button) : ButtonPeerBase(button) {}
   void SetCaption(std::string_view caption) override {
     caption_ = std::string(caption);
-    SetWindowTextW(Hwnd(), Wide(caption).c_str());
+    PutText(Wide(caption));
   }
 };
 
@@ -847,7 +970,7 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
 
   void SetPicture(Picture kind, std::string_view resource_path) override {
     // Pictures grow with the window, by the resolution's ratio to 96.
-    const UINT dpi = DpiOf(Hwnd());
+    const UINT dpi = Dpi();
     Pixels pixels;
     switch (kind) {
       case Picture::None:
@@ -868,7 +991,9 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
       bitmap = CreateBitmap32(OverColour(pixels, GetSysColor(COLOR_BTNFACE)));
     }
     picture_size_ = pixels.argb.empty() ? Size{} : Size{pixels.width, pixels.height};
-    SendMessageW(Hwnd(), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    if (HasWindow()) {
+      SendMessageW(hwnd_, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    }
     if (bitmap_ != nullptr) DeleteObject(bitmap_);
     bitmap_ = bitmap;
     Update();
@@ -876,6 +1001,13 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
 
  protected:
   void AccessibleNameChanged() override { Update(); }
+
+  void WindowMade() override {
+    ButtonPeerBase::WindowMade();
+    if (bitmap_ != nullptr) {
+      SendMessageW(hwnd_, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_));
+    }
+  }
 
   Size Content() const override {
     Size text = ButtonPeerBase::Content();
@@ -889,6 +1021,12 @@ class PictureButtonPeer : public ButtonPeerBase<NativePictureButton> {
   void Update() {
     // A picture alone: the bitmap style, and the window text is the name.
     const bool alone = caption_.empty() && bitmap_ != nullptr;
+    if (!HasWindow()) {
+      // The window is made with the style and text.
+      child_.style = alone ? (child_.style | BS_BITMAP) : (child_.style & ~DWORD{BS_BITMAP});
+      text_ = Wide(alone ? AccessibleName() : caption_);
+      return;
+    }
     const LONG_PTR old_style = GetWindowLongPtrW(Hwnd(), GWL_STYLE);
     const LONG_PTR style =
         alone ? (old_style | BS_BITMAP) : (old_style & ~static_cast<LONG_PTR>(BS_BITMAP));
@@ -924,16 +1062,15 @@ class ImagePeer : public Peer<NativeImage> {
     // Pictures grow with the window, by the resolution's ratio to 96.
     Pixels pixels;
     if (!resource_path.empty()) {
-      pixels =
-          OverColour(LoadPixelsForDpi(resource_path, DpiOf(Hwnd())), GetSysColor(COLOR_BTNFACE));
+      pixels = OverColour(LoadPixelsForDpi(resource_path, Dpi()), GetSysColor(COLOR_BTNFACE));
     }
     path_ = std::string(resource_path);
     pixels_ = std::move(pixels);
-    InvalidateRect(Hwnd(), nullptr, TRUE);
+    if (HasWindow()) InvalidateRect(hwnd_, nullptr, TRUE);
   }
   void SetCentered(bool centered) override {
     centered_ = centered;
-    InvalidateRect(Hwnd(), nullptr, TRUE);
+    if (HasWindow()) InvalidateRect(hwnd_, nullptr, TRUE);
   }
   Size PictureSize() const override { return {pixels_.width, pixels_.height}; }
   void ResolutionChanged() override {
@@ -1065,6 +1202,10 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   bool Realized() const override { return true; }
 
   void Show() override {
+    // The controls' windows are made when the window is first shown, with
+    // what was set for them until then.
+    RealizeChildren();
+    if (std::exchange(default_pending_, false)) ApplyDefaultButton();
     // The controls take the places, sizes and visibility noted while the
     // window was hidden, parents before their children.
     std::vector<PeerCore*> children;
@@ -1137,13 +1278,21 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
 
   Control* FocusedControl() const override {
     HWND focus = GetActiveWindow() == Hwnd() ? GetFocus() : nullptr;
-    if (focus == nullptr || !IsChild(Hwnd(), focus)) focus = focus_;
-    if (focus == nullptr || !IsWindow(focus) || !IsChild(Hwnd(), focus)) return nullptr;
-    return ControlOf(focus);
+    if (focus != nullptr && IsChild(Hwnd(), focus)) return ControlOf(focus);
+    return Holds(focus_) ? &focus_->control() : nullptr;
   }
 
   void SetDefaultButton(NativeControl* button) override {
-    default_button_ = button != nullptr ? static_cast<HWND>(button->Handle()) : nullptr;
+    default_peer_ = button != nullptr ? dynamic_cast<PeerCore*>(button) : nullptr;
+    // A button with no window yet is made the default when the window
+    // shows and makes it.
+    default_pending_ = default_peer_ != nullptr && !default_peer_->HasWindow();
+    if (!default_pending_) ApplyDefaultButton();
+  }
+
+  void ApplyDefaultButton() {
+    default_button_ =
+        default_peer_ != nullptr && IsLive(default_peer_) ? default_peer_->Hwnd() : nullptr;
     const int id = default_button_ != nullptr ? GetDlgCtrlID(default_button_) : 0;
     if (default_button_ != nullptr) {
       SendMessageW(default_button_, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
@@ -1151,7 +1300,7 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
     SendMessageW(Hwnd(), DM_SETDEFID, static_cast<WPARAM>(id), 0);
   }
 
-  void NoteFocus(HWND child) override { focus_ = child; }
+  void NoteFocus(PeerCore* child) override { focus_ = child; }
 
   // Enter anywhere in the window presses the default button.
   HWND DefaultButton() const noexcept { return default_button_; }
@@ -1197,10 +1346,15 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
 
   // The control chosen for the focus while the window was hidden.
   void GiveFocus() {
-    if (focus_ == nullptr || !IsWindow(focus_) || !IsChild(Hwnd(), focus_)) return;
-    if (GetActiveWindow() != Hwnd()) return;
-    SendMessageW(Hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus_), TRUE);
-    if (GetFocus() != focus_) SetFocus(focus_);
+    if (!Holds(focus_) || GetActiveWindow() != Hwnd()) return;
+    HWND focus = focus_->Hwnd();
+    SendMessageW(Hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus), TRUE);
+    if (GetFocus() != focus) SetFocus(focus);
+  }
+
+  // Whether a peer is alive and one of this window's controls.
+  bool Holds(const PeerCore* peer) const noexcept {
+    return peer != nullptr && peer != this && IsLive(peer) && peer->Root() == this;
   }
 
   int client_width_ = 0;
@@ -1210,14 +1364,12 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   BorderStyle frame_style_ = BorderStyle::Sizeable;
   bool frame_icon_ = false;
   HICON frame_icon_handle_ = nullptr;
-  HWND focus_ = nullptr;
+  PeerCore* focus_ = nullptr;
+  PeerCore* default_peer_ = nullptr;
+  bool default_pending_ = false;
   HWND default_button_ = nullptr;
   std::vector<HWND> disabled_;
 };
-
-WindowCore* WindowCoreOf(HWND hwnd) {
-  return dynamic_cast<WindowPeer*>(PeerCore::Of(hwnd));
-}
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   LRESULT result = 0;

@@ -15,6 +15,8 @@
 #include "tests/windows/win32_application_test.h"
 // after the layer's headers
 #include <windows.h>
+// after <windows.h>
+#include <commctrl.h>
 
 namespace {
 
@@ -368,6 +370,160 @@ TEST_F(Win32ControlsTest, AControlsWindowIsMadeWhereItIsNeeded) {
   delete new forms::BitBtn(form_);
   delete early;
   EXPECT_FALSE(IsWindow(early_window));
+}
+
+// The controls' windows below this one, in the order of their siblings.
+std::vector<HWND> ChildrenOf(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+BOOL CALLBACK FindTooltips(HWND hwnd, LPARAM found) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  if (std::wstring(name) != TOOLTIPS_CLASSW) return TRUE;
+  *reinterpret_cast<HWND*>(found) = hwnd;
+  return FALSE;
+}
+
+// Whether a window has a hint in the thread's tooltip window.
+bool HasHint(HWND hwnd) {
+  HWND tips = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindTooltips, reinterpret_cast<LPARAM>(&tips));
+  if (tips == nullptr) return false;
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = hwnd;
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+  return SendMessageW(tips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+}
+
+// A window that has never been shown has no windows for its controls: each
+// is made when it first shows, with everything set for it until then.
+TEST_F(Win32ControlsTest, AWindowNeverShownMakesItsControlsWindowsWhenItShows) {
+  auto* panel = Add<forms::Panel>(10, 12);
+  panel->SetBounds(10, 12, 300, 90);
+  auto* label = new forms::Label(form_);
+  label->SetParent(panel);
+  label->SetBounds(6, 8, 10, 10);
+  label->Font().SetName("Sans");
+  label->Font().SetHeight(-16);
+  label->Font().SetStyle("fsBold");
+  label->SetCaption("Кол-во витков");
+  auto* entry = new forms::Edit(form_);
+  entry->SetParent(panel);
+  entry->SetBounds(6, 40, 140, 27);
+  entry->SetMaxLength(7);
+  entry->SetText("12,5");
+  entry->SetHint("Индуктивность");
+  auto* off = Add<forms::Button>(330, 10);
+  off->SetBounds(330, 10, 80, 30);
+  off->SetCaption("&Выкл.");
+  off->SetEnabled(false);
+  auto* hidden = Add<forms::Label>(330, 50);
+  hidden->SetCaption("hidden");
+  hidden->SetVisible(false);
+  auto* ok = Add<forms::BitBtn>(420, 10);
+  ok->SetBounds(420, 10, 90, 30);
+  ok->SetKind(forms::BitBtnKind::OK);
+  ok->SetDefault(true);
+  // Tab goes to the OK button before the disabled one.
+  ok->SetTabOrder(0);
+  // A picture alone: the button's window text is the name a screen reader
+  // reads.
+  auto* check = Add<forms::BitBtn>(420, 50);
+  check->SetBounds(420, 50, 30, 30);
+  check->SetKind(forms::BitBtnKind::OK);
+  check->SetCaption("");
+  check->SetAccessibleName("Готово");
+  // What the layer reads back needs no window either.
+  EXPECT_EQ(entry->Text(), "12,5");
+
+  HWND window = WindowOf(form_);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetWindow(window, GW_CHILD), nullptr) << "controls' windows made before the first show";
+
+  form_->Show();
+  Settle();
+  HWND panel_window = GetWindow(window, GW_CHILD);
+  ASSERT_NE(panel_window, nullptr) << "no control's window after the first show";
+  // Made by the showing, not by the test's asking.
+  EXPECT_EQ(ChildrenOf(window).size(), 5U);
+  EXPECT_EQ(ChildrenOf(WindowOf(panel)).size(), 2U);
+
+  ExpectPlace(panel, 10, 12, 300, 90);
+  EXPECT_EQ(GetParent(WindowOf(label)), WindowOf(panel));
+  EXPECT_EQ(PlaceOf(label).left, 6);
+  EXPECT_EQ(PlaceOf(label).top, 8);
+  // As wide as its text in its font, not the 10 pixels set.
+  EXPECT_GT(PlaceOf(label).right - PlaceOf(label).left, 10);
+  ExpectPlace(entry, 6, 40, 140, 27);
+  ExpectPlace(off, 330, 10, 80, 30);
+  ExpectPlace(ok, 420, 10, 90, 30);
+
+  auto text_of = [](forms::Control* control) {
+    wchar_t text[128] = {};
+    GetWindowTextW(WindowOf(control), text, 128);
+    return std::wstring(text);
+  };
+  EXPECT_EQ(text_of(label), L"Кол-во витков");
+  EXPECT_EQ(text_of(entry), L"12,5");
+  EXPECT_EQ(text_of(off), L"&Выкл.");
+  EXPECT_EQ(text_of(ok), L"&OK");
+  EXPECT_EQ(text_of(check), L"Готово");
+
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(WindowOf(label), WM_GETFONT, 0, 0));
+  LOGFONTW logical{};
+  ASSERT_EQ(GetObjectW(font, sizeof(logical), &logical), static_cast<int>(sizeof(logical)));
+  EXPECT_EQ(logical.lfWeight, FW_BOLD);
+  // The layout measured the text in the font the window now draws it in.
+  const RECT place = PlaceOf(label);
+  const int strip = place.right - place.left + 60;
+  const int height = place.bottom - place.top;
+  const int wanted = InkRight(Drawn(font, text_of(label), strip, height), strip, height);
+  ASSERT_GT(wanted, 0);
+  EXPECT_GE(place.right - place.left, wanted);
+
+  EXPECT_EQ(SendMessageW(WindowOf(entry), EM_GETLIMITTEXT, 0, 0), 7);
+  EXPECT_TRUE(HasHint(WindowOf(entry)));
+  EXPECT_FALSE(HasHint(WindowOf(label)));
+  EXPECT_NE(GetWindowLongPtrW(WindowOf(check), GWL_STYLE) & BS_BITMAP, 0);
+  EXPECT_NE(SendMessageW(WindowOf(check), BM_GETIMAGE, IMAGE_BITMAP, 0), 0) << "no picture";
+  EXPECT_EQ(GetWindowLongPtrW(WindowOf(ok), GWL_STYLE) & BS_BITMAP, 0);
+  EXPECT_NE(GetWindowLongPtrW(WindowOf(ok), GWL_STYLE) & BS_DEFPUSHBUTTON, 0);
+  EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), GetDlgCtrlID(WindowOf(ok)));
+
+  EXPECT_FALSE(IsWindowEnabled(WindowOf(off)));
+  EXPECT_TRUE(IsWindowEnabled(WindowOf(ok)));
+  EXPECT_TRUE(IsWindowVisible(WindowOf(label)));
+  EXPECT_TRUE(IsWindowVisible(WindowOf(entry)));
+  EXPECT_FALSE(IsWindowVisible(WindowOf(hidden)));
+
+  const std::vector<HWND> order = ChildrenOf(window);
+  const auto at = [&order](forms::Control* control) {
+    return std::find(order.begin(), order.end(), WindowOf(control)) - order.begin();
+  };
+  EXPECT_LT(at(ok), at(off)) << "the keyboard order set while hidden is lost";
+
+  // A panel filled on no window and then put on the shown one brings its
+  // controls' windows along.
+  auto* late = new forms::Panel(form_);
+  late->SetBounds(330, 80, 100, 30);
+  auto* inside = new forms::Label(form_);
+  inside->SetParent(late);
+  inside->SetBounds(4, 4, 10, 10);
+  inside->SetCaption("мкГн");
+  late->SetParent(form_);
+  const std::vector<HWND> held = ChildrenOf(WindowOf(late));
+  ASSERT_EQ(held.size(), 1U);
+  EXPECT_EQ(held[0], WindowOf(inside));
+  EXPECT_TRUE(IsWindowVisible(held[0]));
+  EXPECT_EQ(PlaceOf(inside).left, 4);
+  EXPECT_EQ(text_of(inside), L"мкГн");
 }
 
 }  // namespace
