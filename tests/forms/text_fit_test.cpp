@@ -35,6 +35,26 @@ Measured Measure(GtkWidget* label) {
 
 enum class Limit { ControlBeside, ControlBelow, PanelEdge, PanelEdgeAtInk, WindowEdge };
 
+// A window with a panel and the label "Кол-во витков" at (kLeft, kTop) on
+// the panel, or on the window itself.
+struct LabelOnPanel {
+  explicit LabelOnPanel(bool on_window = false) : form(nullptr) {
+    form.CreateNew();
+    form.SetClientWidth(900);
+    form.SetClientHeight(600);
+    panel = new forms::Panel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(8, 8, 800, 500);
+    label = new forms::Label(&form);
+    label->SetParent(on_window ? static_cast<forms::WinControl*>(&form) : panel);
+    label->SetCaption("Кол-во витков");
+    label->SetBounds(kLeft, kTop, 93, 19);
+  }
+  forms::Form form;
+  forms::Panel* panel;
+  forms::Label* label;
+};
+
 // Debian's default desktop font for the test's run, then the one before.
 class TextFit : public ::testing::Test {
  protected:
@@ -71,17 +91,10 @@ TEST_F(TextFit, WindowGrowsOnlyWhereALabelsInkWouldReachANeighbourOrAnEdge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    forms::Form form(nullptr);
-    form.CreateNew();
-    form.SetClientWidth(900);
-    form.SetClientHeight(600);
-    auto* panel = new forms::Panel(&form);
-    panel->SetParent(&form);
-    panel->SetBounds(8, 8, 800, 500);
-    auto* label = new forms::Label(&form);
-    label->SetParent(c.limit == Limit::WindowEdge ? static_cast<forms::WinControl*>(&form) : panel);
-    label->SetCaption("Кол-во витков");
-    label->SetBounds(kLeft, kTop, 93, 19);
+    LabelOnPanel window(c.limit == Limit::WindowEdge);
+    forms::Form& form = window.form;
+    forms::Panel* panel = window.panel;
+    forms::Label* label = window.label;
     ASSERT_EQ(testing_gui::LoadedFontFamily(forms::gtk::WidgetOf(label)), "DejaVu Sans");
     const Measured m = Measure(forms::gtk::WidgetOf(label));
     // The advance after the last letter runs past its ink: a room that
@@ -127,17 +140,10 @@ TEST_F(TextFit, WindowGrowsOnlyWhereALabelsInkWouldReachANeighbourOrAnEdge) {
 // measured in that font when its window gets its native window: the window
 // grows so that the wider bold text stays inside its panel.
 TEST_F(TextFit, ALabelMadeBoldIsMeasuredInItsBoldFont) {
-  forms::Form form(nullptr);
-  form.CreateNew();
-  form.SetClientWidth(900);
-  form.SetClientHeight(600);
-  auto* panel = new forms::Panel(&form);
-  panel->SetParent(&form);
-  panel->SetBounds(8, 8, 800, 500);
-  auto* label = new forms::Label(&form);
-  label->SetParent(panel);
-  label->SetCaption("Кол-во витков");
-  label->SetBounds(kLeft, kTop, 93, 19);
+  LabelOnPanel window;
+  forms::Form& form = window.form;
+  forms::Panel* panel = window.panel;
+  forms::Label* label = window.label;
   GtkWidget* widget = forms::gtk::WidgetOf(label);
   const int plain = Measure(widget).natural_width;
   // Room for the text in the desktop's plain font and no more.

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "tests/ui/about_dialog_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // The window headers come before Xlib's, which defines None as a macro.
 #include <gtest/gtest.h>
@@ -183,42 +185,53 @@ bool MoveWindowTo(GtkWidget* window, int x, int y) {
   });
 }
 
-std::vector<std::pair<int, int>> WindowIconSizes(GtkWidget* window) {
-  Display* d = XDisplay();
+namespace {
+
+// A window's property as read: its type (None when the window has none),
+// and its items when they are 32-bit ones, which Xlib hands over as longs.
+struct Property {
   Atom type = None;
+  std::vector<unsigned long> items;
+};
+
+// Up to `length` 32-bit items of the property, of this type or of any
+// (AnyPropertyType).
+Property ReadProperty(Window window, const char* name, long length, Atom type) {
+  Display* d = XDisplay();
+  Property property;
   int format = 0;
   unsigned long items = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  std::vector<std::pair<int, int>> sizes;
-  // Width, height, then width x height pixels, for each icon; Xlib hands
-  // 32-bit items over as longs.
-  if (XGetWindowProperty(d, XidOf(window), XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 20, False,
-                         XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
-      data != nullptr && format == 32) {
+  if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, length, False, type,
+                         &property.type, &format, &items, &after, &data) != Success) {
+    property.type = None;
+  } else if (data != nullptr && format == 32) {
     const auto* values = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i + 2 <= items;) {
-      const auto width = static_cast<int>(values[i]);
-      const auto height = static_cast<int>(values[i + 1]);
-      sizes.emplace_back(width, height);
-      i += 2 + static_cast<unsigned long>(width) * static_cast<unsigned long>(height);
-    }
+    property.items.assign(values, values + items);
   }
   if (data != nullptr) XFree(data);
+  return property;
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> WindowIconSizes(GtkWidget* window) {
+  const std::vector<unsigned long> values =
+      ReadProperty(XidOf(window), "_NET_WM_ICON", 1 << 20, XA_CARDINAL).items;
+  std::vector<std::pair<int, int>> sizes;
+  // Width, height, then width x height pixels, for each icon.
+  for (size_t i = 0; i + 2 <= values.size();) {
+    const auto width = static_cast<int>(values[i]);
+    const auto height = static_cast<int>(values[i + 1]);
+    sizes.emplace_back(width, height);
+    i += 2 + static_cast<size_t>(width) * static_cast<size_t>(height);
+  }
   return sizes;
 }
 
 bool HasProperty(GtkWidget* window, const char* property) {
-  Display* d = XDisplay();
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  int status = XGetWindowProperty(d, XidOf(window), XInternAtom(d, property, False), 0, 1, False,
-                                  AnyPropertyType, &type, &format, &items, &after, &data);
-  if (data != nullptr) XFree(data);
-  return status == Success && type != 0;
+  return ReadProperty(XidOf(window), property, 1, AnyPropertyType).type != None;
 }
 
 bool HintsNameAnIcon(GtkWidget* window) {
@@ -243,20 +256,8 @@ namespace {
 // The one item of a window's property of this type (an atom, a window), or
 // 0 when the window has no such property.
 unsigned long OneItemProperty(Window window, const char* name, Atom type) {
-  Display* d = XDisplay();
-  Atom actual = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  unsigned long value = 0;
-  if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 1, False, type, &actual,
-                         &format, &items, &after, &data) == Success &&
-      actual == type && items == 1 && data != nullptr) {
-    value = *reinterpret_cast<unsigned long*>(data);
-  }
-  if (data != nullptr) XFree(data);
-  return value;
+  const Property property = ReadProperty(window, name, 1, type);
+  return property.type == type && property.items.size() == 1 ? property.items[0] : 0;
 }
 
 }  // namespace
@@ -264,20 +265,9 @@ unsigned long OneItemProperty(Window window, const char* name, Atom type) {
 bool HasWindowState(GtkWidget* window, const char* state) {
   Display* d = XDisplay();
   const Atom wanted = XInternAtom(d, state, False);
-  Atom actual = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(d, XidOf(window), XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False,
-                         XA_ATOM, &actual, &format, &items, &after, &data) == Success &&
-      actual == XA_ATOM && data != nullptr) {
-    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i < items; ++i) found = found || atoms[i] == wanted;
-  }
-  if (data != nullptr) XFree(data);
-  return found;
+  const Property states = ReadProperty(XidOf(window), "_NET_WM_STATE", 64, XA_ATOM);
+  return states.type == XA_ATOM &&
+         std::find(states.items.begin(), states.items.end(), wanted) != states.items.end();
 }
 
 std::string WindowType(GtkWidget* window) {
