@@ -24,6 +24,16 @@ void KeepDialogOnDelete(GtkWidget* dialog) {
   Connect(dialog, "delete-event", &ReturnTrue, nullptr);
 }
 
+void ApplyFontRequest(PangoFontDescription* desc, const FontRequest& font) {
+  if (!font.family.empty()) pango_font_description_set_family(desc, font.family.c_str());
+  if (font.pixel_size != 0) {
+    pango_font_description_set_absolute_size(desc,
+                                             static_cast<double>(font.pixel_size) * PANGO_SCALE);
+  }
+  pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+}
+
 bool CurrentEventIsClick() {
   GdkEvent* event = gtk_get_current_event();
   if (event == nullptr) return false;

@@ -111,6 +111,10 @@ ObjectRef<GdkPixbuf> FindPixbuf(std::string_view path);
 // an empty path clears the image.
 void SetImagePicture(GtkWidget* image, std::string_view resource_path);
 
+// Sets the parts of `desc` that the request names (family, pixel size) and
+// its weight and slant; the rest stays as it was (the desktop's font).
+void ApplyFontRequest(PangoFontDescription* desc, const FontRequest& font);
+
 // Caption with "&" mnemonics ("&OK", "&&" for a literal ampersand) turned
 // into GTK's "_" form, with literal underscores doubled.
 std::string MnemonicText(std::string_view caption);

@@ -133,13 +133,7 @@ void SetFont(GtkWidget* widget, const FontRequest& font) {
                         &current, nullptr);
   PangoFontDescription* desc =
       current != nullptr ? current : pango_font_description_from_string("Sans");
-  if (!font.family.empty()) pango_font_description_set_family(desc, font.family.c_str());
-  if (font.pixel_size != 0) {
-    pango_font_description_set_absolute_size(desc,
-                                             static_cast<double>(font.pixel_size) * PANGO_SCALE);
-  }
-  pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  ApplyFontRequest(desc, font);
   gtk_widget_override_font(widget, desc);
   pango_font_description_free(desc);
   // GTK 3 restyles the widget at its next frame; the text fit measures the
