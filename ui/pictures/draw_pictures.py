@@ -120,6 +120,15 @@ def soft_shadow(cr, cx, cy, rx, ry, alpha=0.28):
     cr.restore()
 
 
+def ellipse_path(cr, cx, cy, rx, ry):
+    """Appends a whole ellipse centred on (cx, cy) to the path."""
+    cr.save()
+    cr.translate(cx, cy)
+    cr.scale(rx, ry)
+    cr.arc(0, 0, 1, 0, 2 * math.pi)
+    cr.restore()
+
+
 def half_ellipse(cr, cx, cy, rx, ry, side, start_top=True):
     """Appends the left (side=-1) or right (side=+1) half of an ellipse,
     going from its top to its bottom (or back when start_top is False)."""
@@ -215,6 +224,19 @@ def horizontal_cylinder(cr, x0, x1, cy, r, rx, base, gloss=1.0):
     half_ellipse(cr, x0, cy, rx, r, -1, start_top=False)
     cr.close_path()
     cr.set_source(cylinder_pattern(0, cy - r, 0, cy + r, base, gloss))
+    cr.fill()
+
+
+def cylinder_end_face(cr, x1, cy, rx, r, base, light, dark):
+    """The flat right end of a horizontal_cylinder, lit from the top left:
+    the base colour shaded by `light` there and by `dark` at the bottom
+    right."""
+    cr.new_path()
+    ellipse_path(cr, x1, cy, rx, r)
+    face = cairo.LinearGradient(x1 - rx, cy - r, x1 + rx, cy + r)
+    face.add_color_stop_rgb(0, *shade(base, light))
+    face.add_color_stop_rgb(1, *shade(base, dark))
+    cr.set_source(face)
     cr.fill()
 
 
@@ -372,23 +394,9 @@ def draw_former(path, scale=1):
     tube = (0.90, 0.87, 0.78)
     horizontal_cylinder(cr, x0, x1, cy, r, rx, tube, 0.6)
     # its open right end: the lit rim and the dark hole
+    cylinder_end_face(cr, x1, cy, rx, r, tube, 1.15, 0.86)
     cr.new_path()
-    cr.save()
-    cr.translate(x1, cy)
-    cr.scale(rx, r)
-    cr.arc(0, 0, 1, 0, 2 * math.pi)
-    cr.restore()
-    face = cairo.LinearGradient(x1 - rx, cy - r, x1 + rx, cy + r)
-    face.add_color_stop_rgb(0, *shade(tube, 1.15))
-    face.add_color_stop_rgb(1, *shade(tube, 0.86))
-    cr.set_source(face)
-    cr.fill()
-    cr.new_path()
-    cr.save()
-    cr.translate(x1 + 0.4, cy)
-    cr.scale(rx * 0.72, r * 0.74)
-    cr.arc(0, 0, 1, 0, 2 * math.pi)
-    cr.restore()
+    ellipse_path(cr, x1 + 0.4, cy, rx * 0.72, r * 0.74)
     hole = cairo.LinearGradient(x1 - rx, cy - r, x1 + rx, cy + r)
     hole.add_color_stop_rgb(0, 0.20, 0.19, 0.17)
     hole.add_color_stop_rgb(0.6, 0.42, 0.40, 0.35)
@@ -458,17 +466,7 @@ def draw_ferrite(path, scale=1):
     x0, x1 = 7.0, 124.0
     soft_shadow(cr, (x0 + x1) / 2 + 2, cy + r + 2, (x1 - x0) / 2 + 8, 3.0, 0.30)
     horizontal_cylinder(cr, x0, x1, cy, r, rx, FERRITE, 0.55)
-    cr.new_path()
-    cr.save()
-    cr.translate(x1, cy)
-    cr.scale(rx, r)
-    cr.arc(0, 0, 1, 0, 2 * math.pi)
-    cr.restore()
-    face = cairo.LinearGradient(x1 - rx, cy - r, x1 + rx, cy + r)
-    face.add_color_stop_rgb(0, *shade(FERRITE, 1.35))
-    face.add_color_stop_rgb(1, *shade(FERRITE, 0.85))
-    cr.set_source(face)
-    cr.fill()
+    cylinder_end_face(cr, x1, cy, rx, r, FERRITE, 1.35, 0.85)
 
     xa, xb, rw = 30.0, 96.0, r + 1.3
     winding(cr, xa, xb, cy, rw, rx, 2.2)
@@ -588,11 +586,7 @@ def glossy_disc(cr, c, rim, face, gloss):
     fade = cairo.LinearGradient(0, top, 0, c)
     fade.add_color_stop_rgba(0, 1, 1, 1, 0.35)
     fade.add_color_stop_rgba(1, 1, 1, 1, 0.0)
-    cr.save()
-    cr.translate(c, cy)
-    cr.scale(rx, ry)
-    cr.arc(0, 0, 1, 0, 2 * math.pi)
-    cr.restore()
+    ellipse_path(cr, c, cy, rx, ry)
     cr.set_source(fade)
     cr.fill()
 
@@ -863,11 +857,7 @@ def photo_bobbin(cr, w, h):
     x_l, x_r = -20.0, 20.0
     # left flange: a thick disc seen at an angle, its inner face towards us
     horizontal_cylinder(cr, x_l - flange_w, x_l, 0, r_fl, rx, white, 0.7)
-    cr.save()
-    cr.translate(x_l, 0)
-    cr.scale(rx, r_fl)
-    cr.arc(0, 0, 1, 0, 2 * math.pi)
-    cr.restore()
+    ellipse_path(cr, x_l, 0, rx, r_fl)
     inner = cairo.LinearGradient(0, -r_fl, 0, r_fl)
     inner.add_color_stop_rgb(0, 0.97, 0.97, 0.95)
     inner.add_color_stop_rgb(1, 0.70, 0.70, 0.68)
@@ -877,21 +867,13 @@ def photo_bobbin(cr, w, h):
     winding(cr, x_l, x_r, 0, 15.0, rx * 0.72, 1.9)
     # right flange with its lit face and the hole through the bobbin
     horizontal_cylinder(cr, x_r - 1, x_r + flange_w - 1, 0, r_fl, rx, white, 0.7)
-    cr.save()
-    cr.translate(x_r + flange_w - 1, 0)
-    cr.scale(rx, r_fl)
-    cr.arc(0, 0, 1, 0, 2 * math.pi)
-    cr.restore()
+    ellipse_path(cr, x_r + flange_w - 1, 0, rx, r_fl)
     face = cairo.LinearGradient(0, -r_fl, 0, r_fl)
     face.add_color_stop_rgb(0, 1.0, 1.0, 0.98)
     face.add_color_stop_rgb(1, 0.78, 0.78, 0.75)
     cr.set_source(face)
     cr.fill()
-    cr.save()
-    cr.translate(x_r + flange_w - 0.6, 0)
-    cr.scale(rx * 0.32, r_fl * 0.3)
-    cr.arc(0, 0, 1, 0, 2 * math.pi)
-    cr.restore()
+    ellipse_path(cr, x_r + flange_w - 0.6, 0, rx * 0.32, r_fl * 0.3)
     cr.set_source_rgb(0.30, 0.30, 0.32)
     cr.fill()
     # the two wire ends, tinned at their tips
@@ -962,11 +944,7 @@ def line_drawing_choke(cr, x0, y0, w, h):
     cr.stroke()
     for side, xs in ((-1, bx0 - 20), (1, bx1 + 20)):
         # a dab of solder under the wrapped turns
-        cr.save()
-        cr.translate(xs + side * 4.5, cy)
-        cr.scale(8.0, 4.0)
-        cr.arc(0, 0, 1, 0, 2 * math.pi)
-        cr.restore()
+        ellipse_path(cr, xs + side * 4.5, cy, 8.0, 4.0)
         cr.set_source_rgba(0.55, 0.56, 0.60, 0.30)
         cr.fill()
         cr.set_source_rgb(*ink)
