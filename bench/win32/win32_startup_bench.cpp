@@ -8,14 +8,15 @@
 // BARE_MANIFEST, for information, is the bare window with chokecalc's
 // manifest (version 6 of the common controls, per-monitor resolution
 // awareness): what the manifest alone costs under Wine. The programs take
-// turns, RUNS times each (default 15). Each run starts
-// the program with CreateProcessW, waits until its first top-level window
-// is visible (the time to show; told by a WinEvent hook where the window
-// system sends one, else looked for every 10 ms, seldom enough to load the
-// Wine server the program is using hardly at all), waits until it is idle for input and reads
-// the peak working set of the process (PeakWorkingSetSize, which Wine takes
-// from the Linux peak resident size of the program's process), then closes
-// the window with WM_CLOSE and checks that the program ends with status 0.
+// turns, RUNS times each (default 15). Each run starts the program with
+// CreateProcessW, waits until its first top-level window is visible (the
+// time to show; told by a WinEvent hook where the window system sends one,
+// else looked for every 10 ms, seldom enough to load the Wine server the
+// program is using hardly at all), waits until it is idle for input and
+// reads the peak working set of the process (PeakWorkingSetSize, which Wine
+// takes from the Linux peak resident size of the program's process), then
+// closes the window with WM_CLOSE and checks that the program ends with
+// status 0.
 // It prints the medians and chokecalc's ratios to the bare window; it never
 // fails on a figure, only when a program does not show a window, does not
 // end within a time limit or ends with another status (then status 1).
@@ -101,7 +102,7 @@ bool RunOnce(const std::wstring& program, Run& run) {
   // posts the event to this thread) where the window system tells it, and
   // looks for the window every kLookMs otherwise, not every millisecond:
   // every look is several requests to the same Wine server the program is
-  // making its windows with, and would slow the program that makes more
+  // making its windows with, and could slow the program that makes more
   // requests the more. It looks once right after the hook is set too, for a
   // window shown before it was.
   HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, &WindowShown,
@@ -115,13 +116,14 @@ bool RunOnce(const std::wstring& program, Run& run) {
   shown_since_look = true;
   for (bool timed_out = false;;) {
     const double look = Now(frequency);
-    if (std::exchange(shown_since_look, false) || timed_out) {
+    const bool told = std::exchange(shown_since_look, false);
+    if (told || timed_out) {
       EnumWindows(VisibleWindowOf, reinterpret_cast<LPARAM>(&find));
       if (find.window) {
         // Found by a look after a quiet wait: shown at some time since the
         // last look, taken as the middle of that wait.
-        run.show_ms = (timed_out ? (last_look + look) / 2.0 : look) - start;
-        if (timed_out) ++found_by_looking;
+        run.show_ms = (told ? look : (last_look + look) / 2.0) - start;
+        if (!told) ++found_by_looking;
         break;
       }
       last_look = look;
