@@ -8,12 +8,15 @@
 // BARE_MANIFEST, for information, is the bare window with chokecalc's
 // manifest (version 6 of the common controls, per-monitor resolution
 // awareness): what the manifest alone costs under Wine. The programs take
-// turns, RUNS times each (default 15). Each run starts
-// the program with CreateProcessW, waits until its first top-level window
-// is visible (the time to show), waits until it is idle for input and reads
-// the peak working set of the process (PeakWorkingSetSize, which Wine takes
-// from the Linux peak resident size of the program's process), then closes
-// the window with WM_CLOSE and checks that the program ends with status 0.
+// turns, RUNS times each (default 15). Each run starts the program with
+// CreateProcessW, waits until its first top-level window is visible (the
+// time to show; told by a WinEvent hook where the window system sends one,
+// else looked for every 10 ms, seldom enough to load the Wine server the
+// program is using hardly at all), waits until it is idle for input and
+// reads the peak working set of the process (PeakWorkingSetSize, which Wine
+// takes from the Linux peak resident size of the program's process), then
+// closes the window with WM_CLOSE and checks that the program ends with
+// status 0.
 // It prints the medians and chokecalc's ratios to the bare window; it never
 // fails on a figure, only when a program does not show a window, does not
 // end within a time limit or ends with another status (then status 1).
@@ -24,12 +27,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // Guards against a hang, far above any real start-up or close.
 constexpr DWORD kLimitMs = 30000;
+// The longest wait for an event before the program's windows are looked
+// for anyway. Wine 8 sends no EVENT_OBJECT_SHOW (only EVENT_OBJECT_CREATE,
+// and EVENT_OBJECT_FOCUS for some windows, after their showing), so there
+// every window is found by such a look: one every 10 ms loads the Wine
+// server a tenth as much as one every millisecond, and the midpoint
+// between the last look without the window and the first with it is within
+// 5 ms of its showing.
+constexpr DWORD kLookMs = 10;
 
 struct Run {
   double show_ms;
@@ -52,6 +64,18 @@ BOOL CALLBACK VisibleWindowOf(HWND h, LPARAM arg) {
   return TRUE;
 }
 
+// Set by the WinEvent hook: the program has shown a window since the last
+// look.
+bool shown_since_look = false;
+
+void CALLBACK WindowShown(HWINEVENTHOOK, DWORD, HWND, LONG object, LONG, DWORD, DWORD) {
+  if (object == OBJID_WINDOW) shown_since_look = true;
+}
+
+// Runs in which the window was found by the look every kLookMs, not by an
+// event.
+int found_by_looking = 0;
+
 double Now(LARGE_INTEGER frequency) {
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
@@ -73,20 +97,53 @@ bool RunOnce(const std::wstring& program, Run& run) {
   }
   Find find{process.dwProcessId, nullptr};
   bool ok = false;
-  for (;;) {
-    EnumWindows(VisibleWindowOf, reinterpret_cast<LPARAM>(&find));
-    if (find.window) break;
-    if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) {
-      std::fwprintf(stderr, L"%ls ended before it showed a window\n", program.c_str());
-      goto done;
+  double last_look = start;
+  // The benchmark is told of each window the program shows (Wine's server
+  // posts the event to this thread) where the window system tells it, and
+  // looks for the window every kLookMs otherwise, not every millisecond:
+  // every look is several requests to the same Wine server the program is
+  // making its windows with, and could slow the program that makes more
+  // requests the more. It looks once right after the hook is set too, for a
+  // window shown before it was.
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, &WindowShown,
+                                       process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+  if (hook == nullptr) {
+    std::fwprintf(stderr, L"cannot watch the windows of %ls (error %lu)\n", program.c_str(),
+                  GetLastError());
+    TerminateProcess(process.hProcess, 1);
+    goto done;
+  }
+  shown_since_look = true;
+  for (bool timed_out = false;;) {
+    const double look = Now(frequency);
+    const bool told = std::exchange(shown_since_look, false);
+    if (told || timed_out) {
+      EnumWindows(VisibleWindowOf, reinterpret_cast<LPARAM>(&find));
+      if (find.window) {
+        // Found by a look after a quiet wait: shown at some time since the
+        // last look, taken as the middle of that wait.
+        run.show_ms = (told ? look : (last_look + look) / 2.0) - start;
+        if (!told) ++found_by_looking;
+        break;
+      }
+      last_look = look;
     }
-    if (Now(frequency) - start > kLimitMs) {
+    if (look - start > kLimitMs) {
       std::fwprintf(stderr, L"%ls showed no window within %lu ms\n", program.c_str(), kLimitMs);
       TerminateProcess(process.hProcess, 1);
       goto done;
     }
+    const DWORD woken =
+        MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, kLookMs, QS_ALLINPUT);
+    if (woken == WAIT_OBJECT_0) {
+      std::fwprintf(stderr, L"%ls ended before it showed a window\n", program.c_str());
+      goto done;
+    }
+    timed_out = woken == WAIT_TIMEOUT;
+    // The hook's events come as messages; dispatching calls WindowShown.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   }
-  run.show_ms = Now(frequency) - start;
   WaitForInputIdle(process.hProcess, kLimitMs);
   {
     PROCESS_MEMORY_COUNTERS counters{};
@@ -114,6 +171,7 @@ bool RunOnce(const std::wstring& program, Run& run) {
   }
   ok = true;
 done:
+  if (hook != nullptr) UnhookWinEvent(hook);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return ok;
@@ -144,6 +202,7 @@ int wmain(int argc, wchar_t** argv) {
     Run run{};
     if (!RunOnce(programs[p], run)) return 1;
   }
+  found_by_looking = 0;
   for (int i = 0; i < runs; ++i) {
     for (int p = 0; p < count; ++p) {
       Run run{};
@@ -160,6 +219,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::wprintf(L"chokecalc / bare window: time %.2f x, memory %.2f x\n",
                Median(show[0]) / Median(show[1]), Median(peak[0]) / Median(peak[1]));
+  if (found_by_looking > 0) {
+    std::wprintf(L"%d runs found the window by the look every %lu ms, not by an event\n",
+                 found_by_looking, kLookMs);
+  }
   if (count > 2) {
     // For information only: the yardstick stays the bare window.
     std::wprintf(L"bare window + manifest / bare window: time %.2f x, memory %.2f x\n",

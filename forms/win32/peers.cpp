@@ -47,19 +47,15 @@ HWND MakeChild(const ChildWindow& child, HWND parent, const wchar_t* text);
 
 class PeerCore {
  public:
-  // A window made already (a top-level window's).
-  PeerCore(Control& control, HWND hwnd) : control_(control), hwnd_(hwnd) {
-    Live().insert(this);
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
-  // A control's window, made when its top-level window is first shown (or
+  // A window, made when its top-level window is first shown (or
   // on a shown one when the control is put there), or at once when
   // something needs it sooner: on its container, or on the parking window
   // when it has none. Until then the peer keeps what the program sets and
   // hands it over at the window's making. A window made where it belongs
   // needs no SetParent, which under Wine is a dozen requests to its
   // server; a window never shown (the About dialog until it is opened)
-  // costs none of its controls' requests.
+  // costs none of its controls' requests. A top-level window's own window
+  // is made the same way, at its first showing (MakeWindow).
   PeerCore(Control& control, const ChildWindow& child)
       : control_(control), hwnd_(nullptr), child_(child) {
     Live().insert(this);
@@ -99,8 +95,7 @@ class PeerCore {
   // The control's window, made now if it has none yet.
   HWND Hwnd() const {
     if (hwnd_ == nullptr) {
-      HWND parent = container_ != nullptr ? container_->Hwnd() : ParkingWindow();
-      hwnd_ = MakeChild(child_, parent, text_.c_str());
+      hwnd_ = MakeWindow();
       std::wstring().swap(const_cast<PeerCore*>(this)->text_);  // the window holds it now
       SetWindowLongPtrW(hwnd_, GWLP_USERDATA,
                         reinterpret_cast<LONG_PTR>(const_cast<PeerCore*>(this)));
@@ -190,6 +185,11 @@ class PeerCore {
   }
 
  protected:
+  // Makes the control's window, with the text kept for it.
+  virtual HWND MakeWindow() const {
+    HWND parent = container_ != nullptr ? container_->Hwnd() : ParkingWindow();
+    return MakeChild(child_, parent, text_.c_str());
+  }
   // The window has just been made.
   virtual void WindowMade() {}
 
@@ -295,7 +295,6 @@ HWND Tooltips() {
 template <class Interface>
 class Peer : public Interface, public PeerCore {
  public:
-  Peer(Control& control, HWND hwnd) : PeerCore(control, hwnd) { Peer::WindowMade(); }
   Peer(Control& control, const ChildWindow& child) : PeerCore(control, child) {}
   ~Peer() override {
     if (HasWindow()) {
@@ -1121,11 +1120,11 @@ DWORD StyleOf(BorderStyle style) {
 
 constexpr DWORD kFrameStyles = WS_POPUP | WS_OVERLAPPEDWINDOW | DS_MODALFRAME;
 
-HWND CreateTopLevel() {
+HWND CreateTopLevel(const wchar_t* title, HWND owner) {
   // The system places the window where it places new windows, unless the
   // layer moves it before it is shown.
-  HWND hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", WS_OVERLAPPEDWINDOW,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+  HWND hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, title, WS_OVERLAPPEDWINDOW,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
   if (hwnd == nullptr) {
     throw base::EInvalidOperation("Cannot create a window (error " +
@@ -1136,7 +1135,12 @@ HWND CreateTopLevel() {
 
 class WindowPeer : public Peer<NativeWindow>, public WindowCore {
  public:
-  explicit WindowPeer(Form& form) : Peer(form, CreateTopLevel()) {}
+  // The window itself is made when it is first shown, or sooner when
+  // something needs it (its handle, its place on the screen); until then
+  // the peer keeps its title, frame, client size, place and owner. A
+  // window that is never opened (the About dialog until it is) costs the
+  // window system nothing.
+  explicit WindowPeer(Form& form) : Peer(form, ChildWindow{kFormClass, 0, 0}) {}
   ~WindowPeer() override { SetModal(false); }
 
   // A window's visibility is its showing.
@@ -1148,7 +1152,7 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   }
   void SetFont(const FontRequest&) override {}
 
-  void SetTitle(std::string_view title) override { SetWindowTextW(Hwnd(), Wide(title).c_str()); }
+  void SetTitle(std::string_view title) override { PutText(Wide(title)); }
 
   void SetFrame(BorderStyle style, bool with_icon) override {
     // The window layer hands the frame over again at each step of a
@@ -1161,6 +1165,12 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
     frame_style_ = style;
     frame_icon_ = with_icon;
     frame_icon_handle_ = with_icon ? ApplicationIcon(true) : nullptr;
+    if (HasWindow()) ApplyFrame();
+  }
+
+  void ApplyFrame() {
+    const BorderStyle style = frame_style_;
+    const bool with_icon = frame_icon_;
     const LONG_PTR old_style = GetWindowLongPtrW(Hwnd(), GWL_STYLE);
     const LONG_PTR new_style =
         (old_style & ~static_cast<LONG_PTR>(kFrameStyles)) | static_cast<LONG_PTR>(StyleOf(style));
@@ -1181,6 +1191,11 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   }
 
   void SetClientSize(int width, int height) override {
+    if (!HasWindow()) {
+      client_width_ = width;
+      client_height_ = height;
+      return;
+    }
     RECT client;
     GetClientRect(Hwnd(), &client);
     if (width == client_width_ && height == client_height_ && client.right == width &&
@@ -1197,11 +1212,11 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  // The window exists from the start, hidden.
-  void Realize() override {}
-  bool Realized() const override { return true; }
+  void Realize() override { Hwnd(); }
+  bool Realized() const override { return HasWindow(); }
 
   void Show() override {
+    Hwnd();
     // The controls' windows are made when the window is first shown, with
     // what was set for them until then.
     RealizeChildren();
@@ -1221,19 +1236,26 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   }
   void Hide() override {
     shown_ = false;
-    ShowWindow(Hwnd(), SW_HIDE);
+    if (HasWindow()) ShowWindow(hwnd_, SW_HIDE);
   }
   bool OnShownWindow() const noexcept override { return shown_; }
-  bool Showing() const override { return IsWindowVisible(Hwnd()) != FALSE; }
+  bool Showing() const override { return HasWindow() && IsWindowVisible(hwnd_) != FALSE; }
   void Present() override {
     if (IsIconic(Hwnd())) ShowWindow(Hwnd(), SW_RESTORE);
     SetForegroundWindow(Hwnd());
     SetActiveWindow(Hwnd());
     GiveFocus();
   }
-  bool Active() const override { return GetActiveWindow() == Hwnd(); }
+  bool Active() const override { return HasWindow() && GetActiveWindow() == hwnd_; }
 
   void Move(int left, int top) override {
+    if (!HasWindow()) {
+      // Placed when the window is made.
+      move_pending_ = true;
+      move_left_ = left;
+      move_top_ = top;
+      return;
+    }
     SetWindowPos(Hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   void CenterOnScreen() override {
@@ -1262,7 +1284,9 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
     height = client.bottom;
   }
   void SetTransientFor(NativeWindow& parent) override {
-    SetWindowLongPtrW(Hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(parent.Handle()));
+    owner_ = static_cast<HWND>(parent.Handle());
+    // A window made later is made owned.
+    if (HasWindow()) SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
   }
 
   void SetModal(bool modal) override {
@@ -1277,16 +1301,16 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   }
 
   Control* FocusedControl() const override {
-    HWND focus = GetActiveWindow() == Hwnd() ? GetFocus() : nullptr;
-    if (focus != nullptr && IsChild(Hwnd(), focus)) return ControlOf(focus);
+    HWND focus = Active() ? GetFocus() : nullptr;
+    if (focus != nullptr && IsChild(hwnd_, focus)) return ControlOf(focus);
     return Holds(focus_) ? &focus_->control() : nullptr;
   }
 
   void SetDefaultButton(NativeControl* button) override {
     default_peer_ = button != nullptr ? dynamic_cast<PeerCore*>(button) : nullptr;
-    // A button with no window yet is made the default when the window
-    // shows and makes it.
-    default_pending_ = default_peer_ != nullptr && !default_peer_->HasWindow();
+    // A button with no window yet (or on a window not made yet) is made
+    // the default when the window shows and makes it.
+    default_pending_ = !HasWindow() || (default_peer_ != nullptr && !default_peer_->HasWindow());
     if (!default_pending_) ApplyDefaultButton();
   }
 
@@ -1324,6 +1348,22 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
     SetClientSize(client_width_, client_height_);
   }
 
+ protected:
+  HWND MakeWindow() const override { return CreateTopLevel(text_.c_str(), owner_); }
+
+  void WindowMade() override {
+    Peer::WindowMade();
+    // What was set while the window had none, in the order the window
+    // layer sets it: frame (with the client size for it), client size,
+    // place.
+    if (framed_) {
+      ApplyFrame();
+    } else if (client_width_ > 0 || client_height_ > 0) {
+      SetClientSize(client_width_, client_height_);
+    }
+    if (std::exchange(move_pending_, false)) Move(move_left_, move_top_);
+  }
+
  private:
   static BOOL CALLBACK CollectChild(HWND hwnd, LPARAM data) {
     if (PeerCore* peer = PeerCore::Of(hwnd)) {
@@ -1335,7 +1375,7 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
   static BOOL CALLBACK DisableOther(HWND hwnd, LPARAM data) {
     auto* self = reinterpret_cast<WindowPeer*>(data);
     wchar_t name[32];
-    if (hwnd != self->Hwnd() && IsWindowEnabled(hwnd) &&
+    if (hwnd != self->hwnd_ && IsWindowEnabled(hwnd) &&
         GetClassNameW(hwnd, name, static_cast<int>(std::size(name))) > 0 &&
         std::wstring_view(name) == kFormClass) {
       EnableWindow(hwnd, FALSE);
@@ -1359,6 +1399,10 @@ class WindowPeer : public Peer<NativeWindow>, public WindowCore {
 
   int client_width_ = 0;
   int client_height_ = 0;
+  bool move_pending_ = false;
+  int move_left_ = 0;
+  int move_top_ = 0;
+  HWND owner_ = nullptr;
   bool shown_ = false;
   bool framed_ = false;
   BorderStyle frame_style_ = BorderStyle::Sizeable;

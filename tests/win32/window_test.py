@@ -435,6 +435,18 @@ class LanguageTest(ChokecalcTest):
         self.assertEqual(self.answer_box(), ("Ошибка ввода", expected("ru", "unit1.msgpositivenumallowed")))
         self.assertEqual(self.answer_box(), ("Ошибка ввода", expected("ru", "unit1.msgnumallowed")))
 
+    def test_about_opened_first_after_a_switch_is_in_the_new_language(self):
+        # The dialog has no window of its own until it is first opened, so
+        # the switch reaches it while it has none.
+        self.assertIsNone(self.about(), "the hidden About dialog has a window at start-up")
+        self.click("Button1")
+        self.wait_caption("en")
+        self.assertIsNone(self.about())
+        about = self.about_texts()
+        want = self.expected_texts("en", "tfabout", about)
+        want["ok"] = "&OK"
+        self.assertEqual(about, want)
+
     def test_switch_with_bad_text_shows_no_box_and_en_twice_is_en(self):
         self.set_text("LDest", "abc")
         self.answer_box()

@@ -10,6 +10,7 @@
 
 #include "forms/application.h"
 #include "forms/form.h"
+#include "forms/native.h"
 #include "forms/std_controls.h"
 #include "forms/win32/win32.h"
 #include "tests/windows/win32_application_test.h"
@@ -524,6 +525,80 @@ TEST_F(Win32ControlsTest, AWindowNeverShownMakesItsControlsWindowsWhenItShows) {
   EXPECT_TRUE(IsWindowVisible(held[0]));
   EXPECT_EQ(PlaceOf(inside).left, 4);
   EXPECT_EQ(text_of(inside), L"мкГн");
+}
+
+BOOL CALLBACK CountForm(HWND hwnd, LPARAM count) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  if (std::wstring(name) == forms::win32::kFormClass) ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+// The thread's top-level windows of the layer's own class.
+int FormWindows() {
+  int count = 0;
+  EnumThreadWindows(GetCurrentThreadId(), &CountForm, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// A window that has never been shown has no native window of its own
+// either (as the About dialog until it is opened); at its first showing it
+// is made with the caption, frame, client size, place, owner and default
+// button set for it until then.
+TEST_F(Win32ControlsTest, AWindowNeverShownIsMadeAtItsFirstShowAsSet) {
+  form_->Show();
+  Settle();
+  HWND owner = WindowOf(form_);
+  const int before = FormWindows();
+
+  forms::Form dialog(&forms::App());
+  dialog.CreateNew();
+  dialog.SetPosition(forms::Position::Default);
+  dialog.SetBorderStyle(forms::BorderStyle::Dialog);
+  dialog.SetCaption("About");
+  // A language switch while it has no window.
+  dialog.SetCaption("О программе");
+  dialog.SetClientWidth(300);
+  dialog.SetClientHeight(200);
+  dialog.SetClientWidth(320);
+  auto* ok = new forms::Button(&dialog);
+  ok->SetParent(&dialog);
+  ok->SetBounds(120, 160, 80, 30);
+  ok->SetCaption("&OK");
+  ok->SetDefault(true);
+  auto* native = dynamic_cast<forms::NativeWindow*>(dialog.Native());
+  ASSERT_NE(native, nullptr);
+  native->SetTransientFor(*dynamic_cast<forms::NativeWindow*>(form_->Native()));
+  native->Move(130, 90);
+  EXPECT_FALSE(dialog.Showing());
+  EXPECT_FALSE(dialog.HandleAllocated());
+  EXPECT_EQ(FormWindows(), before) << "the window was made before its first showing";
+
+  dialog.Show();
+  Settle();
+  EXPECT_EQ(FormWindows(), before + 1);
+  HWND window = WindowOf(&dialog);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+  wchar_t caption[64] = {};
+  GetWindowTextW(window, caption, 64);
+  EXPECT_EQ(std::wstring(caption), L"О программе");
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 320);
+  EXPECT_EQ(client.bottom, 200);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(frame.left, 130);
+  EXPECT_EQ(frame.top, 90);
+  EXPECT_EQ(GetWindow(window, GW_OWNER), owner);
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  EXPECT_NE(style & WS_CAPTION, 0);
+  EXPECT_EQ(style & WS_THICKFRAME, 0) << "a dialog's frame is not sizeable";
+  EXPECT_NE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0);
+  EXPECT_EQ(GetParent(WindowOf(ok)), window);
+  EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), GetDlgCtrlID(WindowOf(ok)));
+  dialog.Hide();
 }
 
 }  // namespace
